@@ -1,0 +1,112 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <concepts>
+#include <cstdint>
+#include <cstring>
+
+#include "cell_grid.h"
+#include "field_painter.h"
+#include "row_kernel.h"
+#include "rule_lookup.h"
+#include "rule_table.h"
+
+namespace tessivo {
+
+template <class P>
+concept CellPainter = requires(P& painter, int x, int y, std::uint8_t state) {
+  painter.PaintCell(x, y, state);
+  painter.PresentAndYield();
+};
+
+// The two grids of one run: the source holds the current generation, the destination
+// receives the next, and they swap roles after every generation.
+class CellField {
+ public:
+  // How many rows are computed between two chances for the window to catch up.
+  static constexpr int kRowsPerYield = 50;
+
+  // Zeroes both grids whole, then puts one live cell at (width div 2, height div 2) of grid 0,
+  // the source. A width or height beyond the display's 660 × 358 is limited to it, so that a
+  // run never reaches outside the grids.
+  void ResetField(int width, int height);
+
+  // Runs `generations` generations (none for 0 or less) with the rule as it stands at each
+  // moment. Every cell that changes is reported to the painter, row by row from the top and
+  // left to right; after every row whose number is a multiple of 50 the painter may yield to
+  // the window, and a rule changed meanwhile applies from the next cell computed.
+  //
+  // Pass the painter as its own (final) class and its calls are inlined into the loop.
+  template <CellPainter Painter>
+  void RunGenerations(std::int32_t generations, const RuleTable& rule, Painter& painter);
+
+  // Which row kernel computes the rows; the fastest this processor offers unless a test or a
+  // benchmark asks for another.
+  void UseRowKernel(RowKernel kernel) { kernel_ = kernel; }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const CellGrid& Grid(int index) const { return grids_[static_cast<std::size_t>(index)]; }
+  int SourceIndex() const { return source_; }
+  int DestinationIndex() const { return source_ ^ 1; }
+
+ private:
+  static constexpr int kMaxBlocks = (kMaxFieldWidth - 1 + 63) / 64;
+
+  template <CellPainter Painter>
+  void ComputeRow(RowKernel kernel, const RuleLookup& lookup, int y, Painter& painter);
+
+  std::array<CellGrid, 2> grids_;
+  RowKernel kernel_ = FastestRowKernel();
+  int source_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  int blocks_ = 0;
+};
+
+template <CellPainter Painter>
+void CellField::RunGenerations(std::int32_t generations, const RuleTable& rule, Painter& painter) {
+  const RowKernel kernel = kernel_;
+  RuleLookup lookup;
+  lookup.Build(rule);
+  std::uint64_t revision = rule.Revision();
+  for (std::int32_t generation = 0; generation < generations; ++generation) {
+    for (int y = 1; y < height_; ++y) {
+      ComputeRow(kernel, lookup, y, painter);
+      if (y % kRowsPerYield == 0) {
+        painter.PresentAndYield();
+        // The rule can change only while the window has its turn.
+        if (rule.Revision() != revision) {
+          lookup.Build(rule);
+          revision = rule.Revision();
+        }
+      }
+    }
+    source_ ^= 1;
+  }
+}
+
+template <CellPainter Painter>
+void CellField::ComputeRow(RowKernel kernel, const RuleLookup& lookup, int y, Painter& painter) {
+  const CellGrid& source = grids_[static_cast<std::size_t>(source_)];
+  std::uint8_t* next = grids_[static_cast<std::size_t>(source_ ^ 1)].Row(y);
+  std::array<std::uint64_t, kMaxBlocks> changes;
+  kernel(source.Row(y - 1), source.Row(y), source.Row(y + 1), next, changes.data(), blocks_,
+         lookup);
+  // The kernel fills whole blocks; what lies on the frame or beyond stays dead.
+  std::memset(next + width_, 0, CellGrid::kRowStride - static_cast<std::size_t>(width_));
+  const int cellsInLastBlock = (width_ - 1) - 64 * (blocks_ - 1);
+  if (blocks_ > 0 && cellsInLastBlock < 64) {
+    changes[static_cast<std::size_t>(blocks_ - 1)] &= (std::uint64_t{1} << cellsInLastBlock) - 1;
+  }
+  for (int k = 0; k < blocks_; ++k) {
+    for (std::uint64_t changed = changes[static_cast<std::size_t>(k)]; changed != 0;
+         changed &= changed - 1) {
+      const int x = 1 + 64 * k + std::countr_zero(changed);
+      painter.PaintCell(x, y, next[x]);
+    }
+  }
+}
+
+}  // namespace tessivo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace tessivo {
+
+struct RuleLookup;
+
+// Computes one row of the next generation in blocks of 64 cells: block k covers the cells
+// x = 1 + 64k to 64 + 64k. `above`, `row` and `below` are the source rows y − 1, y and y + 1;
+// `next` receives the new states and `changes[k]` gets bit i set where cell 1 + 64k + i
+// differs from `row`. Kernels may read one cell either side of each block and write whole
+// blocks; the caller keeps the frame and the padding at 0.
+using RowKernel = void (*)(const std::uint8_t* above, const std::uint8_t* row,
+                           const std::uint8_t* below, std::uint8_t* next, std::uint64_t* changes,
+                           int blocks, const RuleLookup& lookup);
+
+struct NamedRowKernel {
+  std::string_view name;
+  RowKernel kernel;
+};
+
+// Every kernel this processor can run, the portable one first and the fastest last.
+std::span<const NamedRowKernel> AvailableRowKernels();
+
+// The fastest kernel this processor can run, chosen once.
+RowKernel FastestRowKernel();
+
+// Runs on any processor: a sliding window of the three rows.
+void PortableRowKernel(const std::uint8_t* above, const std::uint8_t* row,
+                       const std::uint8_t* below, std::uint8_t* next, std::uint64_t* changes,
+                       int blocks, const RuleLookup& lookup);
+
+}  // namespace tessivo

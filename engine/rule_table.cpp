@@ -1,0 +1,58 @@
+#include "rule_table.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "random_source.h"
+
+namespace tessivo {
+
+void RuleTable::ClearRule() {
+  for (auto& column : entries_) column.fill(0);
+  ++revision_;
+}
+
+std::int32_t& RuleTable::At(int column, int row) {
+  if (!Contains(column, row)) throw std::out_of_range("rule cell outside the table");
+  return entries_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+}
+
+std::int32_t RuleTable::Entry(int column, int row) const {
+  return const_cast<RuleTable*>(this)->At(column, row);
+}
+
+std::int32_t RuleTable::ToggleRuleEntry(int column, int row) {
+  std::int32_t& entry = At(column, row);
+  entry ^= 1;
+  ++revision_;
+  return entry;
+}
+
+void RuleTable::ThrowPatternOutOfRange() {
+  throw std::out_of_range("pattern number outside 0-511");
+}
+
+void RuleTable::RandomizeRule(std::int32_t percent, int width, int height, RandomSource& random,
+                              const ToggleCallback& onToggle) {
+  ClearRule();
+  // The walk covers one pixel beyond the picture on each axis; a picture larger than the
+  // table's 33 × 17 cells would walk off the table, so its extra pixels are not visited.
+  const int lastColumnPixel = std::min(width, kColumns * kEditorCellPitch - 1);
+  const int lastRowPixel = std::min(height, kRows * kEditorCellPitch - 1);
+  // 100 − percent is taken in 64 bits: a percentage typed as a large negative number would
+  // overflow 32 bits there, and every visit toggles for it, as it does for 0.
+  const std::int64_t secondDrawLimit = 100 - static_cast<std::int64_t>(percent);
+  for (int i = 0; i <= lastColumnPixel; ++i) {
+    for (int j = 0; j <= lastRowPixel; ++j) {
+      const int column = i / kEditorCellPitch;
+      const int row = j / kEditorCellPitch;
+      if (random.Draw() < percent) continue;
+      if (random.Draw() > secondDrawLimit) continue;
+      if (column + row == 0) continue;  // pattern 0 only ever changes by a click
+      const std::int32_t value = ToggleRuleEntry(column, row);
+      if (onToggle) onToggle(column, row, value);
+    }
+  }
+}
+
+}  // namespace tessivo
