@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QApplication>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TForm;
+class TScreen;
+
+// The program's application object: the title, the forms, the message loop, and the one
+// place where an error that escapes an event handler is caught and reported.
+class TApplication {
+ public:
+  TApplication(int& argc, char** argv);
+  ~TApplication();
+  TApplication(const TApplication&) = delete;
+  TApplication& operator=(const TApplication&) = delete;
+
+  void Initialize();
+
+  // Names the program in the task bar and heads its error messages.
+  void SetTitle(const std::string& title);
+  const std::string& Title() const { return title_; }
+
+  // Creates a form from its description and runs its OnCreate. The first form created is the
+  // main form: closing it ends the message loop.
+  template <class Form>
+  void CreateForm(Form*& reference) {
+    auto form = std::make_unique<Form>();
+    reference = form.get();
+    AdoptForm(std::move(form));
+  }
+  TForm* MainForm() const { return mainForm_; }
+
+  // Shows the main form and handles messages until it is closed; returns the exit code.
+  int Run();
+
+  // Handles the messages that are waiting, once, and returns.
+  void ProcessMessages();
+
+  // Runs an event handler. An exception that escapes it goes to OnException, or else to the
+  // default error report, and the program carries on.
+  void RunHandler(const std::function<void()>& handler);
+  bool InHandler() const { return handlerDepth_ > 0; }
+
+  // A close asked for while a handler runs waits until that handler is done.
+  void CloseWhenIdle(TForm& form);
+
+  // Replaces the default error report, as tests do to capture what it would show.
+  std::function<void(const std::exception&)> OnException;
+
+  // The default error report: a message box with an error icon and an OK button, titled
+  // with the application title.
+  void ShowException(const std::exception& error);
+
+ private:
+  void AdoptForm(std::unique_ptr<TForm> form);
+  void HandleException(const std::exception& error);
+
+  QApplication app_;
+  std::unique_ptr<TScreen> screen_;
+  std::string title_;
+  std::vector<std::unique_ptr<TForm>> forms_;
+  TForm* mainForm_ = nullptr;
+  TForm* closeWhenIdle_ = nullptr;
+  int handlerDepth_ = 0;
+};
+
+// The error report's text: the message, with a full stop added when it is not empty and its
+// last character sorts after the full stop.
+std::string ErrorReportText(const std::string& message);
+
+extern TApplication* Application;

@@ -1,0 +1,60 @@
+#include "canvas.h"
+
+#include <algorithm>
+#include <utility>
+
+TBitmap::TBitmap(int width, int height, std::function<void(const QRect&)> onModified)
+    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32),
+      canvas_(*this),
+      onModified_(std::move(onModified)) {
+  image_.fill(PixelOf(clWhite));
+}
+
+void TBitmap::Modified(const QRect& area) {
+  const QRect changed = area.intersected(image_.rect());
+  if (!changed.isEmpty() && onModified_) onModified_(changed);
+}
+
+void TBitmap::RowsModified(int top, int bottom) {
+  if (top <= bottom) Modified(QRect(0, top, Width(), bottom - top + 1));
+}
+
+namespace {
+
+// Clips the half-open range [from, to) to [0, limit), in 64 bits so that no coordinate the
+// callers pass can overflow.
+std::pair<int, int> Clip(int from, int to, int limit) {
+  const auto lo = std::clamp<long long>(from, 0, limit);
+  const auto hi = std::clamp<long long>(to, 0, limit);
+  return {static_cast<int>(lo), static_cast<int>(std::max(lo, hi))};
+}
+
+}  // namespace
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  if (x2 <= x1 || y2 <= y1) return;
+  const auto [left, right] = Clip(x1, x2, bitmap_.Width());
+  const auto [top, bottom] = Clip(y1, y2, bitmap_.Height());
+  if (left == right || top == bottom) return;
+  const std::uint32_t pen = PixelOf(penColor_);
+  const std::uint32_t brush = PixelOf(brushColor_);
+  for (int y = top; y < bottom; ++y) {
+    std::uint32_t* line = bitmap_.ScanLine(y);
+    const bool edgeRow = (y == y1 || y == y2 - 1);
+    for (int x = left; x < right; ++x) {
+      line[x] = (edgeRow || x == x1 || x == x2 - 1) ? pen : brush;
+    }
+  }
+  bitmap_.Modified(QRect(left, top, right - left, bottom - top));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+  if (x < 0 || y < 0 || x >= bitmap_.Width() || y >= bitmap_.Height()) return;
+  bitmap_.ScanLine(y)[x] = PixelOf(color);
+  bitmap_.Modified(QRect(x, y, 1, 1));
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= bitmap_.Width() || y >= bitmap_.Height()) return clNone;
+  return std::as_const(bitmap_).ScanLine(y)[x] & 0xFFFFFFu;
+}

@@ -1,0 +1,3 @@
+#include "group_box.h"
+
+TGroupBox::TGroupBox(QWidget* parent) : QGroupBox(parent) {}

@@ -1,0 +1,120 @@
+#include "Unit1.h"
+
+#include "application.h"
+#include "cell_field.h"
+#include "display_painter.h"
+#include "number_conversion.h"
+#include "screen.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+using tessivo::kEditorCellPitch;
+using tessivo::RuleTable;
+
+// The part of the editor picture that shows patterns: 32 × 16 cells.
+bool IsPatternCell(int column, int row) {
+  return column >= 0 && column < RuleTable::kPatternColumns && row >= 0 &&
+         row < RuleTable::kPatternRows;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : TForm(parent) {
+  setupUi(this);
+}
+
+std::array<TShape*, 9> TForm1::Squares() const {
+  return {Shape1, Shape2, Shape3, Shape4, Shape5, Shape6, Shape7, Shape8, Shape9};
+}
+
+// Both number fields read the same way: a "0" goes in front, so an empty field reads as 0.
+std::int32_t TForm1::ReadNumberField(const TEdit& field) {
+  std::string text = "0";
+  text += field.Text();
+  return StrToInt(text);
+}
+
+void TForm1::FormCreate() {
+  random_.SeedFromClock();
+  rule_.ClearRule();
+}
+
+void TForm1::FormResize() {
+  TCanvas* canvas = Image1->Canvas();
+  canvas->SetBrushColor(clWhite);
+  canvas->SetPenColor(clWhite);
+  canvas->Rectangle(0, 0, Image1->Width(), Image1->Height());
+}
+
+void TForm1::PaintRuleCell(int column, int row, std::int32_t value) {
+  TCanvas* canvas = Image2->Canvas();
+  const TColor color = value > 0 ? clBlack : clWhite;
+  canvas->SetBrushColor(color);
+  canvas->SetPenColor(color);
+  const int x = kEditorCellPitch * column;
+  const int y = kEditorCellPitch * row;
+  canvas->Rectangle(x, y, x + kEditorCellPitch - 1, y + kEditorCellPitch - 1);
+}
+
+void TForm1::Image2MouseDown(TMouseButton, TShiftState, int X, int Y) {
+  const int column = X / kEditorCellPitch;
+  const int row = Y / kEditorCellPitch;
+  // While the left button holds the mouse, presses of the other buttons arrive from anywhere
+  // on the screen; only those on a pattern's cell flip it.
+  if (!IsPatternCell(column, row)) return;
+  PaintRuleCell(column, row, rule_.ToggleRuleEntry(column, row));
+}
+
+void TForm1::Image2MouseMove(TShiftState, int X, int Y) {
+  // Moves outside the picture, negative ones included, show the low nine bits of the
+  // pattern number the same formula gives; unsigned arithmetic wraps instead of overflowing.
+  const unsigned pattern = static_cast<unsigned>(X / kEditorCellPitch) +
+                           static_cast<unsigned>(RuleTable::kPatternColumns) *
+                               static_cast<unsigned>(Y / kEditorCellPitch);
+  const auto squares = Squares();
+  for (unsigned bit = 0; bit < squares.size(); ++bit) {
+    squares[bit]->SetBrushColor((pattern >> bit) & 1u ? clBlack : clWhite);
+  }
+}
+
+void TForm1::Button1Click() {
+  const std::int32_t percent = ReadNumberField(*Edit2);
+  TCanvas* canvas = Image2->Canvas();
+  canvas->SetBrushColor(clWhite);
+  canvas->SetPenColor(clWhite);
+  canvas->Rectangle(0, 0, Image2->Width(), Image2->Height());
+  rule_.RandomizeRule(
+      percent, Image2->Width(), Image2->Height(), random_,
+      [this](int column, int row, std::int32_t value) { PaintRuleCell(column, row, value); });
+}
+
+void TForm1::BitBtn1Click() {
+  const std::int32_t generations = ReadNumberField(*Edit1);
+  StatusBar1->SetSimpleText("Desenhando ...");
+  BitBtn1->SetEnabled(false);
+  Screen->SetCursor(crHourGlass);
+
+  // The field has the size of the display's picture, which is that of the control.
+  TBitmap& display = *Image1->Picture();
+  const int width = display.Width();
+  const int height = display.Height();
+  auto field = std::make_unique<tessivo::CellField>();
+  field->ResetField(width, height);
+
+  TCanvas* canvas = display.Canvas();
+  canvas->SetBrushColor(clWhite);
+  canvas->SetPenColor(clWhite);
+  canvas->Rectangle(0, 0, width, height);
+  canvas->SetPixel(width / 2, height / 2, clBlack);
+  DisplayPainter painter(display);
+  painter.PresentAndYield();
+
+  field->RunGenerations(generations, rule_, painter);
+  painter.Present();
+
+  BitBtn1->SetEnabled(true);
+  Screen->SetCursor(crDefault);
+  StatusBar1->SetSimpleText("Pronto");
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "canvas.h"
+#include "field_painter.h"
+
+// Draws a run on the field display: every change goes straight into the display's pixels,
+// and each yield asks once to repaint the rows changed since the last, then lets the window
+// handle what is waiting.
+class DisplayPainter final : public tessivo::FieldPainter {
+ public:
+  explicit DisplayPainter(TBitmap& display);
+
+  void PaintCell(int x, int y, std::uint8_t state) override {
+    pixels_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = state ? kLive : kDead;
+    top_ = std::min(top_, y);
+    bottom_ = std::max(bottom_, y);
+  }
+
+  void PresentAndYield() override;
+
+  // Asks for the repaint of what changed since the last yield, without yielding.
+  void Present();
+
+ private:
+  static constexpr std::uint32_t kLive = PixelOf(clBlack);
+  static constexpr std::uint32_t kDead = PixelOf(clWhite);
+
+  TBitmap& display_;
+  std::uint32_t* pixels_;
+  std::ptrdiff_t stride_;
+  int top_ = INT_MAX;
+  int bottom_ = INT_MIN;
+};
