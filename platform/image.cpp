@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "application.h"
 
@@ -23,10 +24,12 @@ TShiftState ShiftStateOf(const QMouseEvent& event) {
 }
 
 // The pixel under the pointer. Positions can be fractional on scaled screens, and, while the
-// mouse is captured, anywhere on the desktop: they are floored and kept well inside int.
+// mouse is captured, anywhere on the desktop: they are floored and kept inside int.
 int PixelCoordinate(double position) {
   if (std::isnan(position)) return 0;
-  return static_cast<int>(std::clamp(std::floor(position), -1.0e9, 1.0e9));
+  constexpr double kLowest = std::numeric_limits<int>::min();
+  constexpr double kHighest = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(std::floor(position), kLowest, kHighest));
 }
 
 }  // namespace
@@ -75,16 +78,15 @@ void TImage::mousePressEvent(QMouseEvent* event) {
     default:
       return;
   }
-  TShiftState shift = ShiftStateOf(*event);
-  if (event->type() == QEvent::MouseButtonDblClick) shift |= ssDouble;
+  const TShiftState shift = ShiftStateOf(*event);
   const int x = PixelCoordinate(event->position().x());
   const int y = PixelCoordinate(event->position().y());
   Application->RunHandler([&] { emit OnMouseDown(button, shift, x, y); });
 }
 
-void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The second press of a double click is a press like any other.
-  mousePressEvent(event);
+void TImage::mouseDoubleClickEvent(QMouseEvent*) {
+  // Qt delivers the second press of a double click as a press too, and that is all a double
+  // click is here: two presses.
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {

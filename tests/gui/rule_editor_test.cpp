@@ -1,0 +1,147 @@
+// The rule editor: clicks, the nine squares, and the random rule.
+
+#include <QMouseEvent>
+#include <QWindow>
+
+#include "window_fixture.h"
+
+namespace tessivo::testing {
+namespace {
+
+std::vector<TColor> SquareColours(TForm1& form) {
+  std::vector<TColor> colours;
+  for (TShape* s : {form.Shape1, form.Shape2, form.Shape3, form.Shape4, form.Shape5, form.Shape6,
+                    form.Shape7, form.Shape8, form.Shape9})
+    colours.push_back(s->BrushColor());
+  return colours;
+}
+
+std::vector<TColor> SquaresFor(unsigned pattern) {
+  std::vector<TColor> colours;
+  for (int bit = 0; bit < 9; ++bit) colours.push_back((pattern >> bit) & 1u ? clBlack : clWhite);
+  return colours;
+}
+
+TEST_F(WindowTest, AClickFlipsItsCellAndPaintsIt) {
+  ClickEditor(7, 12);  // cell (1, 2): pattern 65
+  EXPECT_EQ(form->Rule().NextState(65), 1);
+  EXPECT_EQ(form->Rule().Entry(1, 2), 1);
+  for (int y = 8; y <= 15; ++y) {
+    for (int x = 3; x <= 10; ++x) {
+      const bool inside = x >= 5 && x <= 8 && y >= 10 && y <= 13;
+      EXPECT_EQ(PixelOf(*form->Image2, x, y), inside ? clBlack : clWhite) << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(EditorShowsRule());
+}
+
+TEST_F(WindowTest, TwoClicksOnOneCellLeaveItAsItWas) {
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    ClickEditor(100, 40, button);
+    EXPECT_EQ(form->Rule().Entry(20, 8), 1);
+    ClickEditor(103, 43, button);
+    EXPECT_EQ(form->Rule().Entry(20, 8), 0);
+    EXPECT_TRUE(EditorShowsRule());
+  }
+  // A double click is two presses.
+  QTest::mouseDClick(form->Image2, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+  EXPECT_EQ(form->Rule().Entry(0, 0), 0);
+}
+
+// Sends one move straight to the editor, as Qt does over it or while a button holds the mouse.
+void MoveWhileHeld(TImage* editor, QPoint at, Qt::MouseButtons held) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), editor->mapToGlobal(QPointF(at)), Qt::NoButton,
+                   held, Qt::NoModifier);
+  QApplication::sendEvent(editor, &move);
+}
+
+TEST_F(WindowTest, TheSquaresShowThePatternUnderThePointer) {
+  struct Case {
+    QPoint at;
+    unsigned pattern;
+  };
+  const Case cases[] = {{{0, 0}, 0},      {{5, 0}, 1},   {{9, 4}, 1},
+                        {{159, 79}, 511}, {{80, 0}, 16}, {{0, 5}, 32}};
+  for (const Case& c : cases) {
+    MoveWhileHeld(form->Image2, c.at, Qt::NoButton);
+    EXPECT_EQ(SquareColours(*form), SquaresFor(c.pattern)) << c.pattern;
+  }
+  EXPECT_EQ(form->Shape1->PenColor(), clGreen);
+  // With no button held, moves outside the picture do not reach it: the squares keep the last.
+  MoveWhileHeld(form->Image2, {-7, -3}, Qt::NoButton);
+  EXPECT_EQ(SquareColours(*form), SquaresFor(32));
+}
+
+TEST_F(WindowTest, WhileTheLeftButtonHoldsTheMouseMovesFromAnywhereCount) {
+  struct Case {
+    QPoint at;
+    unsigned pattern;  // low nine bits of (X div 5) + 32 × (Y div 5)
+  };
+  const Case cases[] = {{{-7, -3}, 511u},       // −1
+                        {{-20, 0}, 512u - 4u},  // −4
+                        {{-1, -1}, 0u},         // truncation: cell (0, 0)
+                        {{-6, -400}, (512u - 1u - 32u * 80u) & 511u},
+                        {{400, 20}, 80u + 32u * 4u},
+                        {{2000000000, 2000000000}, (400000000u + 32u * 400000000u) & 511u}};
+  for (const Case& c : cases) {
+    MoveWhileHeld(form->Image2, c.at, Qt::LeftButton);
+    EXPECT_EQ(SquareColours(*form), SquaresFor(c.pattern)) << c.at.x() << "," << c.at.y();
+  }
+  // Held by the right button, a move outside the picture does not reach it.
+  MoveWhileHeld(form->Image2, {2, 2}, Qt::RightButton);
+  MoveWhileHeld(form->Image2, {-7, -3}, Qt::RightButton);
+  EXPECT_EQ(SquareColours(*form), SquaresFor(0));
+}
+
+TEST_F(WindowTest, PressesOutsideThePatternGridChangeNothing) {
+  // While the left button holds the mouse, presses of other buttons come from anywhere.
+  const QPoint outside[] = {{-6, 10}, {10, -6},           {160, 10},      {164, 79},
+                            {10, 80}, {-100000, -100000}, {2000000000, 5}};
+  for (QPoint at : outside) ClickEditor(at.x(), at.y(), Qt::RightButton);
+  for (int c = 0; c < RuleTable::kColumns; ++c)
+    for (int r = 0; r < RuleTable::kRows; ++r) ASSERT_EQ(form->Rule().Entry(c, r), 0);
+  // Just left of or above the picture, truncation still names column or row 0.
+  ClickEditor(-3, 12, Qt::MiddleButton);
+  EXPECT_EQ(form->Rule().Entry(0, 2), 1);
+}
+
+int PatternsSet(const RuleTable& rule) {
+  int set = 0;
+  for (int p = 0; p < RuleTable::kPatterns; ++p) set += rule.NextState(p);
+  return set;
+}
+
+TEST_F(WindowTest, RandomRuleFollowsThePercentage) {
+  ClickPatterns({0, 7});
+  form->Edit2->SetText("85");
+  form->Button1->click();
+  EXPECT_EQ(form->Rule().NextState(0), 0);
+  EXPECT_GT(PatternsSet(form->Rule()), 512 * 22 / 100);
+  EXPECT_LT(PatternsSet(form->Rule()), 512 * 48 / 100);
+  EXPECT_TRUE(EditorShowsRule());
+
+  form->Edit2->SetText("");
+  form->Button1->click();
+  EXPECT_EQ(PatternsSet(form->Rule()), 511);
+  EXPECT_EQ(form->Rule().NextState(0), 0);
+  EXPECT_TRUE(EditorShowsRule());
+
+  form->Edit2->SetText("100");
+  form->Button1->click();
+  EXPECT_EQ(PatternsSet(form->Rule()), 0);
+  EXPECT_TRUE(EditorShowsRule());
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowTest, RandomRuleWithABadPercentageChangesNothing) {
+  ClickPatterns({3, 300});
+  const QImage before = form->Image2->Picture()->Image().copy();
+  form->Edit2->SetText("abc");
+  form->Button1->click();
+  EXPECT_EQ(errors, std::vector<std::string>{"'0abc' is not a valid integer value."});
+  EXPECT_EQ(PatternsSet(form->Rule()), 2);
+  EXPECT_EQ(form->Image2->Picture()->Image(), before);
+}
+
+}  // namespace
+}  // namespace tessivo::testing

@@ -1,0 +1,198 @@
+// The run command: what a run shows, the busy state, edits and a close in the middle of it.
+
+#include <QTimer>
+#include <functional>
+
+#include "cell_field.h"
+#include "screen.h"
+#include "window_fixture.h"
+
+namespace tessivo::testing {
+namespace {
+
+constexpr int kW = 660;
+constexpr int kH = 358;
+
+// The display's picture as live cells.
+std::vector<std::pair<int, int>> BlackPixels(TImage& display) {
+  std::vector<std::pair<int, int>> black;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (display.Canvas()->Pixel(x, y) == clBlack) black.emplace_back(x, y);
+  return black;
+}
+
+// What the display must show: the engine's last generation, with the yields running
+// `atYield` as the window would.
+class ExpectedDisplay final : public FieldPainter {
+ public:
+  void PaintCell(int, int, std::uint8_t) override {}
+  void PresentAndYield() override {
+    if (atYield) atYield(++yields);
+  }
+  std::function<void(int)> atYield;
+  int yields = 0;
+};
+
+std::vector<std::pair<int, int>> LiveCellsAfter(const RuleTable& rule, std::int32_t generations,
+                                                ExpectedDisplay& painter) {
+  auto field = std::make_unique<CellField>();
+  field->ResetField(kW, kH);
+  field->RunGenerations(generations, rule, painter);
+  std::vector<std::pair<int, int>> live;
+  const CellGrid& grid = field->Grid(field->SourceIndex());
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (grid.Cell(x, y)) live.emplace_back(x, y);
+  return live;
+}
+
+// Runs `action` at every yield of the next run, numbering the yields from 1: the first comes
+// after the seed is painted, the next ones after every 50th row.
+class AtEveryYield {
+ public:
+  explicit AtEveryYield(std::function<void(int)> action) : action_(std::move(action)) {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { action_(++count); });
+    timer_.start();
+  }
+  int count = 0;
+
+ private:
+  QTimer timer_;
+  std::function<void(int)> action_;
+};
+
+TEST_F(WindowTest, ARunOfNothingShowsTheSeedAlone) {
+  for (const char* generations : {"0", ""}) {
+    Run(generations);
+    EXPECT_EQ(BlackPixels(*form->Image1), (std::vector<std::pair<int, int>>{{330, 179}}));
+    EXPECT_EQ(form->StatusBar1->SimpleText(), "Pronto");
+  }
+}
+
+TEST_F(WindowTest, TheAllZeroRuleLeavesTheDisplayWhite) {
+  Run("100");
+  EXPECT_TRUE(BlackPixels(*form->Image1).empty());
+}
+
+TEST_F(WindowTest, ARunShowsWhatTheEngineComputes) {
+  ClickPatterns({1, 2, 16, 32, 130, 257, 300, 511});
+  Run("60");
+  ExpectedDisplay engine;
+  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(form->Rule(), 60, engine));
+}
+
+TEST_F(WindowTest, ASecondRunWipesTheFirst) {
+  ClickPatterns({0});
+  Run("1");
+  EXPECT_GT(BlackPixels(*form->Image1).size(), 200000u);
+  ClickPatterns({0});
+  Run("0");
+  EXPECT_EQ(BlackPixels(*form->Image1), (std::vector<std::pair<int, int>>{{330, 179}}));
+}
+
+TEST_F(WindowTest, ABadCountChangesNothing) {
+  const std::string credit = form->StatusBar1->SimpleText();
+  for (const char* text : {"-5", "abc", "2147483648"}) {
+    Run(text);
+    EXPECT_EQ(errors.back(), "'0" + std::string(text) + "' is not a valid integer value.");
+    EXPECT_EQ(form->StatusBar1->SimpleText(), credit);
+    EXPECT_TRUE(form->BitBtn1->Enabled());
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_TRUE(BlackPixels(*form->Image1).empty());
+  }
+}
+
+TEST_F(WindowTest, ARunShowsItIsBusyUntilItEnds) {
+  std::vector<std::string> status;
+  std::vector<bool> enabled;
+  std::vector<TCursor> cursor;
+  {
+    AtEveryYield watch([&](int) {
+      status.push_back(form->StatusBar1->SimpleText());
+      enabled.push_back(form->BitBtn1->Enabled());
+      cursor.push_back(Screen->Cursor());
+    });
+    Run("3");
+  }
+  ASSERT_FALSE(status.empty());
+  EXPECT_EQ(status, std::vector<std::string>(status.size(), "Desenhando ..."));
+  EXPECT_EQ(enabled, std::vector<bool>(enabled.size(), false));
+  EXPECT_EQ(cursor, std::vector<TCursor>(cursor.size(), crHourGlass));
+  EXPECT_EQ(form->StatusBar1->SimpleText(), "Pronto");
+  EXPECT_TRUE(form->BitBtn1->Enabled());
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+TEST_F(WindowTest, TheRunButtonCannotStartASecondRunInsideTheFirst) {
+  int yields = 0;
+  {
+    AtEveryYield clicker([&](int) {
+      ++yields;
+      QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    });
+    Run("2");
+  }
+  // One run: the seed's yield and seven a generation.
+  EXPECT_EQ(yields, 1 + 2 * 7);
+}
+
+TEST_F(WindowTest, AnEditDuringARunAppliesFromTheNextCell) {
+  ClickPatterns({16});
+  // Flip pattern 0 by a click at the 10th yield: after row 100 of generation 2.
+  {
+    AtEveryYield editor([&](int yield) {
+      if (yield == 10) ClickEditor(1, 1);
+    });
+    Run("4");
+  }
+  RuleTable rule;
+  rule.ToggleRuleEntry(16, 0);
+  ExpectedDisplay engine;
+  engine.atYield = [&](int yield) {
+    if (yield + 1 == 10) rule.ToggleRuleEntry(0, 0);
+  };
+  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(rule, 4, engine));
+  EXPECT_EQ(form->Rule().NextState(0), 1);
+}
+
+TEST_F(WindowTest, ARandomRuleDuringARunAppliesFromTheNextCell) {
+  form->Edit2->SetText("60");
+  std::vector<RuleTable> rules;
+  {
+    AtEveryYield randomizer([&](int yield) {
+      if (yield % 4 == 0) {
+        form->Button1->click();
+        rules.push_back(form->Rule());
+      }
+    });
+    Run("5");
+  }
+  EXPECT_TRUE(EditorShowsRule());
+  RuleTable rule;
+  ExpectedDisplay engine;
+  engine.atYield = [&](int yield) {
+    if ((yield + 1) % 4 == 0) rule = rules[static_cast<std::size_t>((yield + 1) / 4 - 1)];
+  };
+  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(rule, 5, engine));
+}
+
+TEST_F(WindowTest, ClosingDuringARunWaitsForItsEnd) {
+  bool visibleAfterClose = false;
+  {
+    AtEveryYield closer([&](int yield) {
+      if (yield != 3) return;
+      form->close();
+      visibleAfterClose = form->isVisible();
+    });
+    Run("2");
+  }
+  EXPECT_TRUE(visibleAfterClose);
+  EXPECT_EQ(form->StatusBar1->SimpleText(), "Pronto");
+  QTest::qWait(50);
+  EXPECT_FALSE(form->isVisible());
+}
+
+}  // namespace
+}  // namespace tessivo::testing
