@@ -20,3 +20,14 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-sanitize
 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure
+
+echo "== Fuzzing the number fields for ${TESSIVO_FUZZ_SECONDS:=30} s =="
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTESSIVO_BUILD_GUI=OFF -DTESSIVO_BUILD_TESTS=OFF -DTESSIVO_BUILD_BENCHMARKS=OFF \
+  -DTESSIVO_BUILD_FUZZERS=ON
+cmake --build build-fuzz
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+cp fuzz/corpus/* "$corpus"/
+build-fuzz/fuzz/number_field_fuzzer -max_total_time="$TESSIVO_FUZZ_SECONDS" \
+  -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus" 2>&1 | tail -n 12

@@ -8,7 +8,14 @@
 // A text that does not convert to a number.
 class EConvertError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EConvertError(const std::string& message)
+      : std::runtime_error(message), message_(message) {}
+
+  // The whole message, also when the text in it holds a NUL character, where what() ends.
+  const std::string& Message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 
 // Converts decimal text to a signed 32-bit integer. Accepts only the ASCII digits 0–9 (one at
