@@ -15,7 +15,9 @@ class DisplayPainter final : public tessivo::FieldPainter {
   explicit DisplayPainter(TBitmap& display);
 
   void PaintCell(int x, int y, std::uint8_t state) override {
-    pixels_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = state ? kLive : kDead;
+    // A table rather than `state ? live : dead`, which compiles to a branch that a chaotic
+    // rule's changes mispredict half the time.
+    pixels_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = kColours[state != 0];
     top_ = std::min(top_, y);
     bottom_ = std::max(bottom_, y);
   }
@@ -26,8 +28,7 @@ class DisplayPainter final : public tessivo::FieldPainter {
   void Present();
 
  private:
-  static constexpr std::uint32_t kLive = PixelOf(clBlack);
-  static constexpr std::uint32_t kDead = PixelOf(clWhite);
+  static constexpr std::uint32_t kColours[2] = {PixelOf(clWhite), PixelOf(clBlack)};
 
   TBitmap& display_;
   std::uint32_t* pixels_;
