@@ -1,5 +1,7 @@
 #include "display_painter.h"
 
+#include <cstdint>
+
 #include "application.h"
 
 DisplayPainter::DisplayPainter(TBitmap& display)
@@ -8,9 +10,9 @@ DisplayPainter::DisplayPainter(TBitmap& display)
       stride_(display.Height() > 1 ? display.ScanLine(1) - display.ScanLine(0) : display.Width()) {}
 
 void DisplayPainter::Present() {
-  display_.RowsModified(top_, bottom_);
-  top_ = INT_MAX;
-  bottom_ = INT_MIN;
+  if (top_ <= bottom_) display_.RowsModified(static_cast<int>(top_), static_cast<int>(bottom_));
+  top_ = PTRDIFF_MAX;
+  bottom_ = PTRDIFF_MIN;
 }
 
 void DisplayPainter::PresentAndYield() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <algorithm>
-#include <climits>
+#include <cstddef>
 #include <cstdint>
 
 #include "canvas.h"
@@ -18,8 +18,8 @@ class DisplayPainter final : public tessivo::FieldPainter {
     // A table rather than `state ? live : dead`, which compiles to a branch that a chaotic
     // rule's changes mispredict half the time.
     pixels_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = kColours[state != 0];
-    top_ = std::min(top_, y);
-    bottom_ = std::max(bottom_, y);
+    top_ = std::min<std::ptrdiff_t>(top_, y);
+    bottom_ = std::max<std::ptrdiff_t>(bottom_, y);
   }
 
   void PresentAndYield() override;
@@ -33,6 +33,8 @@ class DisplayPainter final : public tessivo::FieldPainter {
   TBitmap& display_;
   std::uint32_t* pixels_;
   std::ptrdiff_t stride_;
-  int top_ = INT_MAX;
-  int bottom_ = INT_MIN;
+  // The rows changed since the last yield. Not of type int: a pixel store could then alias
+  // them, and the compiler would keep them in memory rather than in registers.
+  std::ptrdiff_t top_ = PTRDIFF_MAX;
+  std::ptrdiff_t bottom_ = PTRDIFF_MIN;
 };

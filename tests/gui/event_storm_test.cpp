@@ -52,10 +52,14 @@ class EventStorm : public WindowTest {
   // Somewhere on the editor, near it, or far away.
   QPoint AnyPoint() {
     switch (Uniform(0, 3)) {
-      case 0: return {Uniform(0, 159), Uniform(0, 79)};
-      case 1: return {Uniform(-20, 180), Uniform(-20, 100)};
-      case 2: return {Uniform(-3000, 3000), Uniform(-3000, 3000)};
-      default: return {Uniform(INT_MIN / 2, INT_MAX / 2), Uniform(INT_MIN / 2, INT_MAX / 2)};
+      case 0:
+        return {Uniform(0, 159), Uniform(0, 79)};
+      case 1:
+        return {Uniform(-20, 180), Uniform(-20, 100)};
+      case 2:
+        return {Uniform(-3000, 3000), Uniform(-3000, 3000)};
+      default:
+        return {Uniform(INT_MIN / 2, INT_MAX / 2), Uniform(INT_MIN / 2, INT_MAX / 2)};
     }
   }
 
@@ -104,8 +108,8 @@ class EventStorm : public WindowTest {
   }
 
   std::string AnyPercentage() {
-    static const char* const texts[] = {"",   "0",    "1",   "50",         "85", "99",
-                                        "100", "250", "abc", "-5",         "+1", " 1",
+    static const char* const texts[] = {"",    "0",   "1",   "50",          "85",        "99",
+                                        "100", "250", "abc", "-5",          "+1",        " 1",
                                         "x64", "1 ",  "١",   "99999999999", "2147483647"};
     return texts[Uniform(0, static_cast<int>(std::size(texts)) - 1)];
   }

@@ -142,6 +142,34 @@ TEST_F(WindowTest, MinimiseAndRestoreKeepBothPictures) {
   EXPECT_EQ(form->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32), display);
 }
 
+// Run again with QT_SCALE_FACTOR=2 by CTest: the display keeps its 660 × 358 cells and draws
+// each as a sharp block of device pixels.
+TEST_F(WindowTest, DisplayIsDrawnCellForCellAtAnyScale) {
+  ClickPatterns({1, 2, 16, 32, 130});
+  Run("30");
+  const QImage cells = form->Image1->Picture()->Image();
+  EXPECT_EQ(cells.size(), QSize(660, 358));
+  const QPixmap shown = form->Image1->grab();
+  const double scale = shown.devicePixelRatio();
+  std::printf("display scale: %g\n", scale);
+  const QImage pixels = shown.toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(pixels.width(), qRound(660 * scale));
+  for (int y = 0; y < pixels.height(); ++y) {
+    for (int x = 0; x < pixels.width(); ++x) {
+      const int cellX = std::min(659, static_cast<int>(x / scale));
+      const int cellY = std::min(357, static_cast<int>(y / scale));
+      ASSERT_EQ(pixels.pixel(x, y), cells.pixel(cellX, cellY)) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(WindowTest, TextsUseAnElevenPixelSansSerif) {
+  const QFontInfo font(form->font());
+  EXPECT_EQ(font.pixelSize(), 11);
+  EXPECT_FALSE(font.fixedPitch());
+  std::printf("window font: %s\n", font.family().toStdString().c_str());
+}
+
 TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersThatSortAfterIt) {
   struct Case {
     const char* message;
