@@ -18,9 +18,12 @@ enum class BenchRule { kAllZero, kRandom85, kOnlyPatternZero };
 
 inline const char* RuleName(BenchRule rule) {
   switch (rule) {
-    case BenchRule::kAllZero: return "all_zero";
-    case BenchRule::kRandom85: return "random_85";
-    case BenchRule::kOnlyPatternZero: return "only_pattern_0";
+    case BenchRule::kAllZero:
+      return "all_zero";
+    case BenchRule::kRandom85:
+      return "random_85";
+    case BenchRule::kOnlyPatternZero:
+      return "only_pattern_0";
   }
   return "";
 }
@@ -47,7 +50,9 @@ inline RuleTable MakeRule(BenchRule which) {
 
 // Generations a rule gets to fill the field before it is timed: the random rule grows from
 // the seed by at most one cell a generation each way.
-inline int WarmUpGenerations(BenchRule which) { return which == BenchRule::kRandom85 ? 400 : 0; }
+inline int WarmUpGenerations(BenchRule which) {
+  return which == BenchRule::kRandom85 ? 400 : 0;
+}
 
 constexpr std::int64_t kCellsPerGeneration =
     std::int64_t{kMaxFieldWidth - 1} * (kMaxFieldHeight - 1);
@@ -57,13 +62,16 @@ class ImageBufferPainter final : public FieldPainter {
  public:
   ImageBufferPainter() : pixels_(kMaxFieldWidth * kMaxFieldHeight, 0xFFFFFFFFu) {}
   void PaintCell(int x, int y, std::uint8_t state) override {
-    pixels_[static_cast<std::size_t>(y * kMaxFieldWidth + x)] = state ? 0xFF000000u : 0xFFFFFFFFu;
+    // The colour comes from a table, not from `state ? black : white`: GCC turns that choice
+    // into a branch, which a chaotic rule's changes mispredict half the time.
+    pixels_[static_cast<std::size_t>(y * kMaxFieldWidth + x)] = kColours[state != 0];
     ++changes;
   }
   void PresentAndYield() override {}
   std::int64_t changes = 0;
 
  private:
+  static constexpr std::uint32_t kColours[2] = {0xFFFFFFFFu, 0xFF000000u};  // white, black
   std::vector<std::uint32_t> pixels_;
 };
 

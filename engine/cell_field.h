@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <concepts>
@@ -94,8 +95,10 @@ void CellField::ComputeRow(RowKernel kernel, const RuleLookup& lookup, int y, Pa
   std::array<std::uint64_t, kMaxBlocks> changes;
   kernel(source.Row(y - 1), source.Row(y), source.Row(y + 1), next, changes.data(), blocks_,
          lookup);
-  // The kernel fills whole blocks; what lies on the frame or beyond stays dead.
-  std::memset(next + width_, 0, CellGrid::kRowStride - static_cast<std::size_t>(width_));
+  // The kernel fills whole blocks; what lies on the frame or beyond stays dead. Column 0 is
+  // never written: a field 0 wide keeps its seed there, as nothing is computed.
+  const int frame = std::max(width_, 1);
+  std::memset(next + frame, 0, CellGrid::kRowStride - static_cast<std::size_t>(frame));
   const int cellsInLastBlock = (width_ - 1) - 64 * (blocks_ - 1);
   if (blocks_ > 0 && cellsInLastBlock < 64) {
     changes[static_cast<std::size_t>(blocks_ - 1)] &= (std::uint64_t{1} << cellsInLastBlock) - 1;

@@ -4,8 +4,10 @@
 
 namespace tessivo {
 
-CellGrid::CellGrid() : cells_(new std::uint8_t[kRowStride * kRows]()) {}
+CellGrid::CellGrid() : rows_(new PaddedRow[kRows]()) {}
 
-void CellGrid::Clear() { std::memset(cells_.get(), 0, kRowStride * kRows); }
+void CellGrid::Clear() {
+  std::memset(rows_.get(), 0, sizeof(PaddedRow) * kRows);
+}
 
 }  // namespace tessivo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -26,13 +27,19 @@ class CellGrid {
   std::uint8_t Cell(int x, int y) const { return Row(y)[x]; }
   void SetCell(int x, int y, std::uint8_t state) { Row(y)[x] = state; }
 
-  const std::uint8_t* Row(int y) const { return cells_.get() + y * kRowStride; }
-  std::uint8_t* Row(int y) { return cells_.get() + y * kRowStride; }
+  const std::uint8_t* Row(int y) const { return rows_[static_cast<std::size_t>(y)].cells; }
+  std::uint8_t* Row(int y) { return rows_[static_cast<std::size_t>(y)].cells; }
 
   void Clear();
 
  private:
-  std::unique_ptr<std::uint8_t[]> cells_;
+  // Each row starts on a cache line, so that a kernel's block loads split across as few
+  // lines as they can.
+  struct alignas(64) PaddedRow {
+    std::uint8_t cells[kRowStride];
+  };
+
+  std::unique_ptr<PaddedRow[]> rows_;
 };
 
 }  // namespace tessivo

@@ -1,7 +1,9 @@
 #include "row_kernel.h"
 
 #include <array>
+#include <cstddef>
 
+#include "row_kernel_x86.h"
 #include "rule_lookup.h"
 
 namespace tessivo {
@@ -32,11 +34,26 @@ void PortableRowKernel(const std::uint8_t* above, const std::uint8_t* row,
 
 namespace {
 
-constexpr std::array kKernels{NamedRowKernel{"portable", &PortableRowKernel}};
+// The kernels in order of speed, each behind the test that the processor can run it.
+struct KernelList {
+  std::array<NamedRowKernel, 3> kernels{};
+  std::size_t count = 0;
+
+  KernelList() {
+    kernels[count++] = {"portable", &PortableRowKernel};
+#if TESSIVO_X86_ROW_KERNELS
+    if (ProcessorHasAvx2()) kernels[count++] = {"avx2", &Avx2RowKernel};
+    if (ProcessorHasAvx512Vbmi()) kernels[count++] = {"avx512vbmi", &Avx512VbmiRowKernel};
+#endif
+  }
+};
 
 }  // namespace
 
-std::span<const NamedRowKernel> AvailableRowKernels() { return kKernels; }
+std::span<const NamedRowKernel> AvailableRowKernels() {
+  static const KernelList list;
+  return {list.kernels.data(), list.count};
+}
 
 RowKernel FastestRowKernel() {
   static const RowKernel fastest = AvailableRowKernels().back().kernel;

@@ -22,7 +22,8 @@ struct NamedRowKernel {
   RowKernel kernel;
 };
 
-// Every kernel this processor can run, the portable one first and the fastest last.
+// Every kernel this processor can run, the portable one first and the fastest last: on
+// x86-64, "avx2" and then "avx512vbmi" follow "portable" where the processor has them.
 std::span<const NamedRowKernel> AvailableRowKernels();
 
 // The fastest kernel this processor can run, chosen once.

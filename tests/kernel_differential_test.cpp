@@ -1,0 +1,317 @@
+// Every row kernel this processor can run, held to the cell-by-cell step: the same painter
+// calls in the same order, the same yields, and the same grids, over random and extreme
+// rules, fields of awkward sizes, long runs, and rules edited while the window has its turn.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cell_field.h"
+#include "cell_grid.h"
+#include "literal_engine.h"
+#include "recording_painter.h"
+#include "row_kernel.h"
+#include "rule_lookup.h"
+#include "rule_table.h"
+
+namespace tessivo {
+namespace {
+
+using testing::LiteralField;
+using testing::PaintEvent;
+using testing::RecordingPainter;
+
+constexpr int kW = kMaxFieldWidth;
+constexpr int kH = kMaxFieldHeight;
+
+RuleTable RandomRule(std::mt19937& random, int percent) {
+  RuleTable rule;
+  for (int p = 0; p < RuleTable::kPatterns; ++p) {
+    if (static_cast<int>(random() % 100) < percent) rule.ToggleRuleEntry(p % 32, p / 32);
+  }
+  return rule;
+}
+
+RuleTable RuleWith(std::initializer_list<int> patterns) {
+  RuleTable rule;
+  for (int p : patterns) rule.ToggleRuleEntry(p % 32, p / 32);
+  return rule;
+}
+
+RuleTable AllOnesRule() {
+  RuleTable rule;
+  for (int p = 0; p < RuleTable::kPatterns; ++p) rule.ToggleRuleEntry(p % 32, p / 32);
+  return rule;
+}
+
+// What the window might do to the rule while it has its turn: nothing, flip a few entries
+// (the unused margin included), or fill the rule anew.
+void EditRule(RuleTable& rule, std::mt19937& random) {
+  switch (random() % 4) {
+    case 0:
+      break;
+    case 1:
+    case 2:
+      for (int n = 1 + static_cast<int>(random() % 8); n > 0; --n) {
+        rule.ToggleRuleEntry(static_cast<int>(random() % RuleTable::kColumns),
+                             static_cast<int>(random() % RuleTable::kRows));
+      }
+      break;
+    default:
+      rule = RandomRule(random, static_cast<int>(random() % 101));
+      break;
+  }
+}
+
+struct Scenario {
+  std::string name;
+  int width;
+  int height;
+  std::int32_t generations;
+  RuleTable rule;
+  // Seeds the edits made at every yield; no edits when 0.
+  std::uint32_t editSeed = 0;
+};
+
+std::string Describe(const Scenario& s) {
+  std::ostringstream out;
+  out << s.name << ": " << s.width << " x " << s.height << ", " << s.generations << " generations"
+      << (s.editSeed != 0 ? ", rule edited at yields" : "");
+  return out.str();
+}
+
+// Runs the scenario on `field`, editing its own copy of the rule at the yields.
+template <class Field>
+std::vector<PaintEvent> Run(const Scenario& s, Field& field) {
+  RuleTable rule = s.rule;
+  std::mt19937 edits(s.editSeed);
+  RecordingPainter painter;
+  if (s.editSeed != 0) painter.onYield = [&](int) { EditRule(rule, edits); };
+  field.ResetField(s.width, s.height);
+  field.RunGenerations(s.generations, rule, painter);
+  return std::move(painter.events);
+}
+
+::testing::AssertionResult SameEvents(const std::vector<PaintEvent>& engine,
+                                      const std::vector<PaintEvent>& literal) {
+  const auto [e, l] = std::mismatch(engine.begin(), engine.end(), literal.begin(), literal.end());
+  if (e == engine.end() && l == literal.end()) return ::testing::AssertionSuccess();
+  const auto show = [](auto it, auto end) {
+    std::ostringstream out;
+    if (it == end) {
+      out << "nothing";
+    } else {
+      out << *it;
+    }
+    return out.str();
+  };
+  return ::testing::AssertionFailure()
+         << "the calls differ from number " << (e - engine.begin()) << " on (engine "
+         << engine.size() << " calls, literal " << literal.size() << "): engine "
+         << show(e, engine.end()) << ", literal " << show(l, literal.end());
+}
+
+// Both grids of both runs, frame included; beyond the frame the engine's padding stays dead.
+::testing::AssertionResult SameGrids(const CellField& engine, const LiteralField& literal) {
+  if (engine.SourceIndex() != literal.SourceIndex()) {
+    return ::testing::AssertionFailure()
+           << "the source is grid " << engine.SourceIndex() << ", not " << literal.SourceIndex();
+  }
+  for (int g = 0; g < 2; ++g) {
+    const CellGrid& grid = engine.Grid(g);
+    for (int y = 0; y < CellGrid::kRows; ++y) {
+      for (int x = 0; x < CellGrid::kRowStride; ++x) {
+        const int expected = x < CellGrid::kColumns ? literal.Cell(g, x, y) : 0;
+        if (grid.Row(y)[x] != expected) {
+          return ::testing::AssertionFailure()
+                 << "grid " << g << " cell (" << x << ", " << y << ") is " << int{grid.Row(y)[x]}
+                 << ", not " << expected;
+        }
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The literal step runs once per scenario; every kernel is compared with its record.
+void ExpectEveryKernelMatchesTheLiteralStep(const std::vector<Scenario>& scenarios) {
+  const auto literal = std::make_unique<LiteralField>();
+  const auto engine = std::make_unique<CellField>();
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(Describe(s));
+    const std::vector<PaintEvent> expected = Run(s, *literal);
+    for (const NamedRowKernel& kernel : AvailableRowKernels()) {
+      SCOPED_TRACE("kernel " + std::string(kernel.name));
+      engine->UseRowKernel(kernel.kernel);
+      ASSERT_TRUE(SameEvents(Run(s, *engine), expected));
+      ASSERT_TRUE(SameGrids(*engine, *literal));
+    }
+  }
+}
+
+// The portable kernel first, then every kernel the processor can run, fastest last: a kernel
+// left out of the list would never be tested (nor used).
+TEST(RowKernels, EveryKernelTheProcessorCanRunIsOfferedFastestLast) {
+  std::vector<std::string_view> expected{"portable"};
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_MSC_VER)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) expected.push_back("avx2");
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vbmi")) {
+    expected.push_back("avx512vbmi");
+  }
+#endif
+  const auto kernels = AvailableRowKernels();
+  std::vector<std::string_view> offered;
+  for (const NamedRowKernel& kernel : kernels) {
+    offered.push_back(kernel.name);
+    EXPECT_NE(kernel.kernel, nullptr) << kernel.name;
+  }
+  ASSERT_EQ(offered, expected);
+  EXPECT_EQ(kernels.front().kernel, &PortableRowKernel);
+  EXPECT_EQ(FastestRowKernel(), kernels.back().kernel);
+}
+
+// One row of random cells, everything a kernel may read included, through every kernel, for
+// every number of blocks a row can have. The kernel must write the row's blocks and nothing
+// beyond them, whatever lies in the bytes it is allowed to read.
+TEST(RowKernels, EveryKernelComputesARowAsThePortableOneDoes) {
+  constexpr int kMaxBlocks = (kMaxFieldWidth - 1 + 63) / 64;
+  constexpr std::uint8_t kUntouched = 0xA5;
+  std::mt19937 random(20240611);
+  // The rows sit at every alignment a vector load might care about.
+  for (const int offset : {0, 1, 31, 63}) {
+    for (int trial = 0; trial < 24; ++trial) {
+      RuleLookup lookup;
+      lookup.Build(trial == 0   ? AllOnesRule()
+                   : trial == 1 ? RuleTable{}
+                                : RandomRule(random, static_cast<int>(random() % 101)));
+      std::array<std::vector<std::uint8_t>, 3> rows;
+      for (auto& row : rows) {
+        row.assign(static_cast<std::size_t>(offset + CellGrid::kRowStride), 0);
+        for (int x = 0; x < CellGrid::kRowStride; ++x) {
+          row[static_cast<std::size_t>(offset + x)] = static_cast<std::uint8_t>(random() & 1);
+        }
+      }
+      const std::uint8_t* above = rows[0].data() + offset;
+      const std::uint8_t* row = rows[1].data() + offset;
+      const std::uint8_t* below = rows[2].data() + offset;
+      for (int blocks = 0; blocks <= kMaxBlocks; ++blocks) {
+        std::vector<std::uint8_t> expectedNext(CellGrid::kRowStride, kUntouched);
+        std::array<std::uint64_t, kMaxBlocks + 1> expectedChanges;
+        expectedChanges.fill(0x5A5A5A5A5A5A5A5Au);
+        PortableRowKernel(above, row, below, expectedNext.data(), expectedChanges.data(), blocks,
+                          lookup);
+        for (const NamedRowKernel& kernel : AvailableRowKernels()) {
+          SCOPED_TRACE(::testing::Message() << "kernel " << kernel.name << ", " << blocks
+                                            << " blocks, trial " << trial << ", offset " << offset);
+          std::vector<std::uint8_t> nextBuffer(
+              static_cast<std::size_t>(offset) + CellGrid::kRowStride, kUntouched);
+          std::uint8_t* next = nextBuffer.data() + offset;
+          std::array<std::uint64_t, kMaxBlocks + 1> changes;
+          changes.fill(0x5A5A5A5A5A5A5A5Au);
+          kernel.kernel(above, row, below, next, changes.data(), blocks, lookup);
+          const auto [got, wanted] =
+              std::mismatch(next, next + CellGrid::kRowStride, expectedNext.begin());
+          ASSERT_EQ(got, next + CellGrid::kRowStride)
+              << "byte " << (got - next) << " is " << int{*got} << ", not " << int{*wanted};
+          ASSERT_EQ(changes, expectedChanges);
+        }
+      }
+      // The portable kernel itself, against the pattern numbers written out.
+      std::vector<std::uint8_t> next(CellGrid::kRowStride, kUntouched);
+      std::array<std::uint64_t, kMaxBlocks> changes{};
+      PortableRowKernel(above, row, below, next.data(), changes.data(), kMaxBlocks, lookup);
+      for (int x = 1; x <= 64 * kMaxBlocks; ++x) {
+        const int p = 4 * above[x - 1] + 2 * above[x] + above[x + 1] +
+                      8 * (4 * row[x - 1] + 2 * row[x] + row[x + 1]) +
+                      64 * (4 * below[x - 1] + 2 * below[x] + below[x + 1]);
+        ASSERT_EQ(next[static_cast<std::size_t>(x)], lookup.next[static_cast<std::size_t>(p)])
+            << "cell " << x;
+        const int i = (x - 1) % 64;
+        ASSERT_EQ((changes[static_cast<std::size_t>((x - 1) / 64)] >> i) & 1,
+                  std::uint64_t{next[static_cast<std::size_t>(x)] != row[x]})
+            << "cell " << x;
+      }
+    }
+  }
+}
+
+TEST(RowKernels, EveryKernelMatchesTheLiteralStepOnRandomRulesOfEveryDensity) {
+  std::mt19937 random(1);
+  const std::pair<int, int> sizes[] = {{97, 61}, {130, 75}, {66, 52}};
+  std::vector<Scenario> scenarios;
+  for (int percent = 0; percent <= 100; percent += 4) {
+    const auto [w, h] = sizes[scenarios.size() % std::size(sizes)];
+    scenarios.push_back({"random rule at " + std::to_string(percent) + " %", w, h, 40,
+                         RandomRule(random, percent)});
+  }
+  ExpectEveryKernelMatchesTheLiteralStep(scenarios);
+}
+
+TEST(RowKernels, EveryKernelMatchesTheLiteralStepOnTheExtremeRules) {
+  struct Named {
+    const char* name;
+    RuleTable rule;
+  };
+  const Named rules[] = {{"all zero", RuleTable{}},
+                         {"only pattern 16", RuleWith({16})},
+                         {"only pattern 0", RuleWith({0})},
+                         {"all ones", AllOnesRule()},
+                         {"patterns 0 and 511", RuleWith({0, 511})}};
+  std::vector<Scenario> scenarios;
+  for (const Named& r : rules) {
+    scenarios.push_back({r.name, kW, kH, 3, r.rule});
+    scenarios.push_back({r.name, 129, 101, 60, r.rule});
+  }
+  ExpectEveryKernelMatchesTheLiteralStep(scenarios);
+}
+
+// Widths around the 64-cell blocks (the row's cells are x = 1 to W − 1) and heights around
+// the 50-row yields, each with a rule of its own.
+TEST(RowKernels, EveryKernelMatchesTheLiteralStepOnFieldsOfAwkwardSizes) {
+  std::mt19937 random(2);
+  std::vector<Scenario> scenarios;
+  for (const int w : {0, 1, 2, 3, 63, 64, 65, 66, 127, 128, 129, 130, 659, 660}) {
+    for (const int h : {0, 1, 2, 3, 50, 51, 52, 101, 358}) {
+      const std::int32_t generations = w * h > 40000 ? 4 : 14;
+      scenarios.push_back(
+          {"random rule", w, h, generations, RandomRule(random, static_cast<int>(random() % 101))});
+    }
+  }
+  ExpectEveryKernelMatchesTheLiteralStep(scenarios);
+}
+
+TEST(RowKernels, EveryKernelMatchesTheLiteralStepOverHundredsOfGenerations) {
+  std::mt19937 random(3);
+  std::vector<Scenario> scenarios;
+  for (const int percent : {15, 50, 85}) {
+    scenarios.push_back({"random rule at " + std::to_string(percent) + " %", 70, 60, 300,
+                         RandomRule(random, percent)});
+    scenarios.push_back({"random rule at " + std::to_string(percent) + " %", 129, 51, 250,
+                         RandomRule(random, percent), static_cast<std::uint32_t>(percent)});
+  }
+  ExpectEveryKernelMatchesTheLiteralStep(scenarios);
+}
+
+TEST(RowKernels, EveryKernelMatchesTheLiteralStepWhenTheRuleChangesAtYields) {
+  std::mt19937 random(4);
+  std::vector<Scenario> scenarios;
+  for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+    scenarios.push_back({"edited rule", kW, kH, 5, RandomRule(random, 50), seed});
+    scenarios.push_back({"edited rule", 200, 151, 60, RandomRule(random, 70), seed + 10});
+    scenarios.push_back({"edited rule", 65, 358, 40, RuleWith({0}), seed + 20});
+  }
+  ExpectEveryKernelMatchesTheLiteralStep(scenarios);
+}
+
+}  // namespace
+}  // namespace tessivo
