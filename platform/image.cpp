@@ -67,8 +67,27 @@ void TImage::paintEvent(QPaintEvent* event) {
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {
+  unreleasedPress_ = event->button();
+  Press(*event);
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+  unreleasedPress_ = Qt::NoButton;
+  QWidget::mouseReleaseEvent(event);
+}
+
+void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Every press counts, so a double click is two presses. Depending on the platform, Qt
+  // hands the widget the second press as the double click alone, or as a press and then the
+  // double click; count it once either way.
+  if (unreleasedPress_ == event->button()) return;
+  unreleasedPress_ = event->button();
+  Press(*event);
+}
+
+void TImage::Press(const QMouseEvent& event) {
   TMouseButton button;
-  switch (event->button()) {
+  switch (event.button()) {
     case Qt::LeftButton:
       button = mbLeft;
       break;
@@ -81,15 +100,10 @@ void TImage::mousePressEvent(QMouseEvent* event) {
     default:
       return;
   }
-  const TShiftState shift = ShiftStateOf(*event);
-  const int x = PixelCoordinate(event->position().x());
-  const int y = PixelCoordinate(event->position().y());
+  const TShiftState shift = ShiftStateOf(event);
+  const int x = PixelCoordinate(event.position().x());
+  const int y = PixelCoordinate(event.position().y());
   Application->RunHandler([&] { emit OnMouseDown(button, shift, x, y); });
-}
-
-void TImage::mouseDoubleClickEvent(QMouseEvent*) {
-  // Qt delivers the second press of a double click as a press too, and that is all a double
-  // click is here: two presses.
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {

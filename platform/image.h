@@ -31,12 +31,15 @@ class TImage : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   void AskToRepaint(const QRect& area);
+  void Press(const QMouseEvent& event);
 
   std::unique_ptr<TBitmap> bitmap_;
   QRect pendingRepaint_;
+  Qt::MouseButton unreleasedPress_ = Qt::NoButton;
 };

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QWindow>
+#include <vector>
 
 #include "window_fixture.h"
 
@@ -43,9 +44,35 @@ TEST_F(WindowTest, TwoClicksOnOneCellLeaveItAsItWas) {
     EXPECT_EQ(form->Rule().Entry(20, 8), 0);
     EXPECT_TRUE(EditorShowsRule());
   }
-  // A double click is two presses.
-  QTest::mouseDClick(form->Image2, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+}
+
+// Sends a double click's events straight to the editor, in the order a platform delivers them.
+void SendDoubleClick(TImage* editor, const std::vector<QEvent::Type>& events) {
+  const QPointF at(2, 2);
+  for (QEvent::Type type : events) {
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, at, editor->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(editor, &event);
+  }
+}
+
+TEST_F(WindowTest, ADoubleClickIsTwoPresses) {
+  using E = QEvent;
+  // The second press comes as the double click alone (X11), or as a press and then the double
+  // click: either way two presses, and the cell is as it was.
+  SendDoubleClick(form->Image2, {E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonDblClick,
+                                 E::MouseButtonRelease});
   EXPECT_EQ(form->Rule().Entry(0, 0), 0);
+  SendDoubleClick(form->Image2, {E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonPress,
+                                 E::MouseButtonDblClick, E::MouseButtonRelease});
+  EXPECT_EQ(form->Rule().Entry(0, 0), 0);
+  // Three presses in a row: a double click and one more.
+  SendDoubleClick(form->Image2,
+                  {E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonDblClick,
+                   E::MouseButtonRelease, E::MouseButtonPress, E::MouseButtonRelease});
+  EXPECT_EQ(form->Rule().Entry(0, 0), 1);
+  EXPECT_TRUE(EditorShowsRule());
 }
 
 // Sends one move straight to the editor, as Qt does over it or while a button holds the mouse.

@@ -1,0 +1,398 @@
+#!/usr/bin/env bash
+# The real program on a virtual X screen of its own (Xvfb), used the way a person uses it:
+# xdotool moves the pointer, clicks and types, ImageMagick takes the screenshots.
+#
+#   run_window.sh start PROGRAM EXPECTED_DISPLAY
+#     The window opens at its size, centred, with its title and an all-white field display;
+#     a close request from outside ends the program with exit code 0.
+#
+#   run_window.sh drive PROGRAM EXPECTED_DISPLAY
+#     Rule cells are clicked in the editor and the generation count typed in; after
+#     "Executar" the field display must equal, pixel for pixel, what expected_display computes
+#     with the engine alone, and the status bar must show that the run is over. A last, long
+#     run is closed while it draws, which must still end with exit code 0.
+#
+# Sourced instead of run (as scripts/screenshot.sh and scripts/valgrind-check.sh do), it only
+# defines the helpers: session_begin, xsession_start, app_start, app_wait_window,
+# app_wait_painted, app_click, app_type, app_capture, app_close, app_wait_exit,
+# wait_until_settled and the like.
+#
+# Every wait is bounded. On failure the screenshots stay in the working folder, whose path is
+# printed.
+
+# ---- the window, in client coordinates (the screen has no window manager, hence no frame) ----
+readonly WINDOW_TITLE="Tessivo - 2D (versão 1.0)"
+readonly WINDOW_TITLE_PATTERN='^Tessivo - 2D \(vers.+o 1\.0\)$'
+readonly WINDOW_WIDTH=660 WINDOW_HEIGHT=488
+readonly EDITOR_X=8 EDITOR_Y=16 EDITOR_WIDTH=160 EDITOR_HEIGHT=80 EDITOR_PITCH=5
+readonly DISPLAY_X=0 DISPLAY_Y=105 DISPLAY_WIDTH=660 DISPLAY_HEIGHT=358
+readonly STATUS_X=0 STATUS_Y=463 STATUS_WIDTH=660 STATUS_HEIGHT=25
+# shellcheck disable=SC2034  # used by the scripts that source this file
+readonly RANDOM_BUTTON_X=200 RANDOM_BUTTON_Y=72   # "Aleatório", centre
+readonly RUN_BUTTON_X=200 RUN_BUTTON_Y=88         # "Executar", centre
+readonly COUNT_FIELD_X=316 COUNT_FIELD_Y=90       # "Interações"
+readonly SCREEN_WIDTH=1280 SCREEN_HEIGHT=1024
+
+MAGICK_CONVERT=/usr/bin/convert
+MAGICK_IMPORT=/usr/bin/import
+MAGICK_COMPARE=/usr/bin/compare
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+note() {
+  echo "[$(date +%T)] $*"
+}
+
+# Starts Xvfb on the first free display number and points DISPLAY at it; WORK must be set.
+xsession_start() {
+  local numberFile="$WORK/display-number"
+  : >"$numberFile"
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp \
+    3>"$numberFile" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local deadline=$((SECONDS + 20))
+  while ! grep -q '^[0-9]' "$numberFile"; do
+    kill -0 "$XVFB_PID" 2>/dev/null || { cat "$WORK/xvfb.log" >&2; fail "Xvfb did not start"; }
+    ((SECONDS < deadline)) || fail "Xvfb did not report its display number within 20 s"
+    sleep 0.1
+  done
+  DISPLAY_NUMBER=$(head -n1 "$numberFile")
+  export DISPLAY=":$DISPLAY_NUMBER"
+  unset WAYLAND_DISPLAY XAUTHORITY
+  note "Xvfb (pid $XVFB_PID) on display $DISPLAY"
+}
+
+# Starts the command (the program, or a tool wrapping it) on our display with the xcb
+# platform, unscaled, and without a session bus (with none to find, libdbus would try to
+# start one through dbus-launch); APP_PID is its process id. Its output goes to $WORK/app.log.
+app_start() {
+  mkdir -p "$WORK/runtime"
+  chmod 700 "$WORK/runtime"
+  env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
+    -u QT_ENABLE_HIGHDPI_SCALING QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/runtime" \
+    DBUS_SESSION_BUS_ADDRESS=disabled: \
+    "$@" >"$WORK/app.log" 2>&1 &
+  APP_PID=$!
+  note "started (pid $APP_PID): $*"
+}
+
+# Waits up to $1 seconds for the program's window to be mapped; sets WINDOW to its id.
+app_wait_window() {
+  local deadline=$((SECONDS + $1))
+  WINDOW=""
+  while [ -z "$WINDOW" ]; do
+    kill -0 "$APP_PID" 2>/dev/null || { cat "$WORK/app.log" >&2; fail "the program ended before its window appeared"; }
+    ((SECONDS < deadline)) || fail "no window named \"$WINDOW_TITLE\" within $1 s"
+    WINDOW=$(timeout 2 xdotool search --sync --onlyvisible --name "$WINDOW_TITLE_PATTERN" 2>/dev/null | head -n1) || true
+  done
+  note "window $WINDOW"
+}
+
+# A left click at client coordinates (x, y), pointer moved there first.
+app_click() {
+  xdotool mousemove --window "$WINDOW" "$1" "$2" click 1
+}
+
+# Clicks into the edit field at (x, y), selects all of its text and types $3 in its place.
+app_type() {
+  xdotool mousemove --window "$WINDOW" "$1" "$2" click 1
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$3"
+}
+
+# Client coordinates of the centre of rule cell $1 (a pattern number) in the editor.
+editor_cell_x() { echo $((EDITOR_X + EDITOR_PITCH * ($1 % 32) + 2)); }
+editor_cell_y() { echo $((EDITOR_Y + EDITOR_PITCH * ($1 / 32) + 2)); }
+
+# Screenshot of the whole window into $1.
+app_capture() {
+  "$MAGICK_IMPORT" -silent -window "$WINDOW" "$1"
+}
+
+# Cuts the rectangle W H X Y out of image $1 into $2.
+crop() {
+  "$MAGICK_CONVERT" "$1" -crop "${3}x${4}+${5}+${6}" +repage "$2"
+}
+
+# Number of differing pixels between two images, or "error".
+pixels_differing() {
+  local count
+  count=$("$MAGICK_COMPARE" -metric AE "$1" "$2" null: 2>&1) && { echo 0; return; }
+  [[ $count =~ ^[0-9]+$ ]] && echo "$count" || echo "error ($count)"
+}
+
+same_image() {
+  [ "$(pixels_differing "$1" "$2")" = 0 ]
+}
+
+# Asks the window to close the way a window manager's close button does: a WM_PROTOCOLS
+# client message carrying WM_DELETE_WINDOW. (xdotool can only destroy the window or kill the
+# client, neither of which lets the program decide.)
+app_close() {
+  local python=/usr/bin/python3
+  [ -x "$python" ] || python=python3
+  "$python" - "$WINDOW" <<'EOF'
+import ctypes, sys
+
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+CLIENT_MESSAGE = 33
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+window = int(sys.argv[1], 0)
+event = XEvent()
+event.xclient.type = CLIENT_MESSAGE
+event.xclient.window = window
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+event.xclient.data[1] = 0  # CurrentTime
+if not x11.XSendEvent(display, window, 0, 0, ctypes.byref(event)):
+    sys.exit("XSendEvent failed")
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+EOF
+}
+
+# Waits up to $1 seconds for the program to end; APP_EXIT is its exit code.
+app_wait_exit() {
+  local deadline=$((SECONDS + $1))
+  while kill -0 "$APP_PID" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the program was still running $1 s after the close request"
+    sleep 0.2
+  done
+  APP_EXIT=0
+  wait "$APP_PID" || APP_EXIT=$?
+  APP_PID=""
+}
+
+# Polls the window every $2 seconds until the field display and the status bar look the same
+# in two screenshots in a row and the status bar no longer shows $3 (what it showed before the
+# run was asked for); gives up after $1 seconds. If $4 is given, the display must also equal
+# that image. Leaves the last screenshot in $WORK/settled.png.
+wait_until_settled() {
+  local timeout=$1 interval=$2 statusBefore=$3 expected=${4:-}
+  local deadline=$((SECONDS + timeout)) previous="" differing=""
+  local shot="$WORK/poll.png" display="$WORK/poll-display.png" status="$WORK/poll-status.png"
+  while :; do
+    app_capture "$shot"
+    crop "$shot" "$display" $DISPLAY_WIDTH $DISPLAY_HEIGHT $DISPLAY_X $DISPLAY_Y
+    crop "$shot" "$status" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
+    if [ -n "$expected" ]; then differing=$(pixels_differing "$display" "$expected"); fi
+    if [ -n "$previous" ] && { [ -z "$expected" ] || [ "$differing" = 0 ]; } &&
+      ! same_image "$status" "$statusBefore" &&
+      same_image "$status" "$WORK/previous-status.png" &&
+      same_image "$display" "$WORK/previous-display.png"; then
+      cp "$shot" "$WORK/settled.png"
+      return 0
+    fi
+    if ((SECONDS >= deadline)); then
+      cp "$shot" "$WORK/settled.png"
+      [ -n "$expected" ] && fail "the field display still differs from $expected in $differing pixels after $timeout s (see $WORK/settled.png)"
+      fail "the window did not settle within $timeout s (see $WORK/settled.png)"
+    fi
+    cp "$display" "$WORK/previous-display.png"
+    cp "$status" "$WORK/previous-status.png"
+    previous=1
+    sleep "$interval"
+  done
+}
+
+# Stops whatever is still running of ours; keeps the working folder if something failed.
+session_cleanup() {
+  local status=$?
+  if [ -n "${APP_PID:-}" ] && kill -0 "$APP_PID" 2>/dev/null; then
+    kill "$APP_PID" 2>/dev/null || true
+    wait "$APP_PID" 2>/dev/null || true
+  fi
+  if [ -n "${XVFB_PID:-}" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  if [ "$status" -eq 0 ] || [ -z "${WORK:-}" ]; then
+    [ -n "${WORK:-}" ] && rm -rf "$WORK"
+  else
+    echo "The screenshots and logs of this session are kept in $WORK" >&2
+  fi
+  exit "$status"
+}
+
+session_begin() {
+  for tool in Xvfb xdotool "$MAGICK_CONVERT" "$MAGICK_IMPORT" "$MAGICK_COMPARE"; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-dependencies.sh installs it)"
+  done
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/tessivo-window.XXXXXX")
+  APP_PID="" XVFB_PID=""
+  trap session_cleanup EXIT
+  trap 'exit 130' INT TERM
+}
+
+# Waits up to $1 seconds for the first paint, which may come a moment after the window is
+# mapped: until the field display is all white. Leaves that screenshot in $WORK/fresh.png.
+app_wait_painted() {
+  local deadline=$((SECONDS + $1)) differing
+  "$MAGICK_CONVERT" -size ${DISPLAY_WIDTH}x${DISPLAY_HEIGHT} xc:white "$WORK/white.png"
+  while :; do
+    app_capture "$WORK/fresh.png"
+    crop "$WORK/fresh.png" "$WORK/fresh-display.png" $DISPLAY_WIDTH $DISPLAY_HEIGHT $DISPLAY_X $DISPLAY_Y
+    differing=$(pixels_differing "$WORK/fresh-display.png" "$WORK/white.png")
+    [ "$differing" = 0 ] && return 0
+    ((SECONDS < deadline)) || fail "the fresh field display has $differing pixels that are not white (see $WORK/fresh.png)"
+    sleep 0.2
+  done
+}
+
+# ---- the two cases ----
+
+# Checks what the window looks like before anything is done to it.
+check_fresh_window() {
+  local name
+  name=$(xdotool getwindowname "$WINDOW")
+  [ "$name" = "$WINDOW_TITLE" ] || fail "window title is \"$name\", not \"$WINDOW_TITLE\""
+
+  # The geometry comes as shell assignments, WINDOW among them (the same id).
+  # shellcheck disable=SC2034
+  local WINDOW=$WINDOW X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+  if [ "$WIDTH" -ne $WINDOW_WIDTH ] || [ "$HEIGHT" -ne $WINDOW_HEIGHT ]; then
+    fail "window is ${WIDTH}x${HEIGHT}, not ${WINDOW_WIDTH}x${WINDOW_HEIGHT}"
+  fi
+  local centreX=$(((SCREEN_WIDTH - WINDOW_WIDTH) / 2)) centreY=$(((SCREEN_HEIGHT - WINDOW_HEIGHT) / 2))
+  ((X >= centreX - 1 && X <= centreX + 1 && Y >= centreY - 1 && Y <= centreY + 1)) ||
+    fail "window is at ($X, $Y), not centred at ($centreX, $centreY) on the ${SCREEN_WIDTH}x${SCREEN_HEIGHT} screen"
+
+  app_wait_painted 20
+  note "title, size, place and the white ${DISPLAY_WIDTH}x${DISPLAY_HEIGHT} field display are right"
+}
+
+close_and_expect_success() {
+  app_close
+  app_wait_exit "$1"
+  [ "$APP_EXIT" -eq 0 ] || { cat "$WORK/app.log" >&2; fail "the program ended with exit code $APP_EXIT"; }
+  note "closed by a WM_DELETE_WINDOW request: exit code 0"
+}
+
+case_start() {
+  check_fresh_window
+  close_and_expect_success 30
+}
+
+# The pattern numbers of the rule cells that the editor in screenshot $1 shows set (black).
+editor_cells_shown() {
+  "$MAGICK_CONVERT" "$1" -crop ${EDITOR_WIDTH}x${EDITOR_HEIGHT}+${EDITOR_X}+${EDITOR_Y} +repage \
+    -colorspace gray -depth 8 gray:"$WORK/editor.gray"
+  od -An -v -tu1 -w$EDITOR_WIDTH "$WORK/editor.gray" | awk -v p=$EDITOR_PITCH '
+    NR % p == 2 { for (c = 0; c < 32; ++c) if ($(p * c + 2) < 128) printf "%d ", c + 32 * int(NR / p) }'
+}
+
+# Draws the editor picture the given cells should give: a 4 x 4 black square for each set one.
+draw_expected_editor() {
+  local output=$1
+  shift
+  local draw=()
+  for pattern in "$@"; do
+    local x=$((EDITOR_PITCH * (pattern % 32))) y=$((EDITOR_PITCH * (pattern / 32)))
+    draw+=(-draw "rectangle $x,$y $((x + EDITOR_PITCH - 2)),$((y + EDITOR_PITCH - 2))")
+  done
+  "$MAGICK_CONVERT" -size ${EDITOR_WIDTH}x${EDITOR_HEIGHT} xc:white +antialias -fill black "${draw[@]}" "$output"
+}
+
+case_drive() {
+  local expectedDisplay=$1
+  # A rule symmetric under the square's rotations and reflections: from the one live cell it
+  # grows a square carpet, intricate but the same on every run. Clicked in this order, several
+  # cells follow a neighbour within a double click's reach, as they do under a quick hand.
+  local rule=(1 2 3 4 6 8 9 32 36 64 72 101 128 192 197 256 269 288 323 326 332 353 384 389)
+  local generations=40
+
+  check_fresh_window
+  crop "$WORK/fresh.png" "$WORK/status-initial.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
+
+  for pattern in "${rule[@]}"; do
+    app_click "$(editor_cell_x "$pattern")" "$(editor_cell_y "$pattern")"
+  done
+  # The pointer leaves the editor, so that nothing more can reach it.
+  xdotool mousemove --window "$WINDOW" 400 40
+  draw_expected_editor "$WORK/expected-editor.png" "${rule[@]}"
+  local deadline=$((SECONDS + 20)) differing
+  while :; do
+    app_capture "$WORK/edited.png"
+    crop "$WORK/edited.png" "$WORK/editor.png" $EDITOR_WIDTH $EDITOR_HEIGHT $EDITOR_X $EDITOR_Y
+    differing=$(pixels_differing "$WORK/editor.png" "$WORK/expected-editor.png")
+    [ "$differing" = 0 ] && break
+    if ((SECONDS >= deadline)); then
+      local shown missing extra
+      shown=$(editor_cells_shown "$WORK/edited.png" | xargs)
+      # shellcheck disable=SC2086
+      missing=$(comm -23 <(printf '%s\n' "${rule[@]}" | sort) <(printf '%s\n' $shown | sort) | sort -n | xargs)
+      # shellcheck disable=SC2086
+      extra=$(comm -13 <(printf '%s\n' "${rule[@]}" | sort) <(printf '%s\n' $shown | sort) | sort -n | xargs)
+      fail "after clicks on rule cells ${rule[*]} the editor shows cells ${shown:-none}: not set ${missing:-none}, set unasked ${extra:-none} (see $WORK/edited.png)"
+    fi
+    sleep 0.2
+  done
+  note "the editor shows the ${#rule[@]} clicked rule cells"
+
+  app_type $COUNT_FIELD_X $COUNT_FIELD_Y $generations
+  "$expectedDisplay" "$WORK/expected-$generations.pgm" $generations "${rule[@]}"
+  app_click $RUN_BUTTON_X $RUN_BUTTON_Y
+  wait_until_settled 60 0.3 "$WORK/status-initial.png" "$WORK/expected-$generations.pgm"
+  crop "$WORK/settled.png" "$WORK/status-after-run.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
+  note "after $generations generations the field display equals the engine's, pixel for pixel"
+
+  # A run of no generations is over as soon as it starts: what the status bar shows then is
+  # what it shows when a run is over, and the display holds just the seed.
+  app_type $COUNT_FIELD_X $COUNT_FIELD_Y 0
+  "$expectedDisplay" "$WORK/expected-0.pgm" 0 "${rule[@]}"
+  app_click $RUN_BUTTON_X $RUN_BUTTON_Y
+  wait_until_settled 30 0.3 "$WORK/status-initial.png" "$WORK/expected-0.pgm"
+  crop "$WORK/settled.png" "$WORK/status-ready.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
+  same_image "$WORK/status-after-run.png" "$WORK/status-ready.png" ||
+    fail "after the run the status bar did not show what it shows when a run is over (see $WORK/status-after-run.png and $WORK/status-ready.png)"
+  note "a run of 0 generations leaves just the seed; the status bar showed the end of the run both times"
+
+  # Closed while a long run draws, the program finishes the run first; it must then end
+  # normally.
+  app_type $COUNT_FIELD_X $COUNT_FIELD_Y 2000
+  app_click $RUN_BUTTON_X $RUN_BUTTON_Y
+  sleep 0.2
+  close_and_expect_success 90
+}
+
+if ! (return 0 2>/dev/null); then
+  set -euo pipefail
+  [ $# -eq 3 ] || { echo "usage: $0 start|drive PROGRAM EXPECTED_DISPLAY" >&2; exit 2; }
+  case_name=$1 program=$2 expected=$3
+  [ -x "$program" ] || fail "no program at $program"
+  [ -x "$expected" ] || fail "no expected_display at $expected"
+  session_begin
+  xsession_start
+  app_start "$program"
+  app_wait_window 30
+  case "$case_name" in
+    start) case_start ;;
+    drive) case_drive "$expected" ;;
+    *) fail "unknown case $case_name (start or drive)" ;;
+  esac
+  note "PASS: $case_name"
+fi
