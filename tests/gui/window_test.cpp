@@ -98,6 +98,7 @@ TEST_F(WindowTest, TabGoesThroughTheButtonsThenTheFields) {
 }
 
 TEST_F(WindowTest, StartsWhiteEmptyAndIdle) {
+  EXPECT_TRUE(form->Image1->HasPicture()) << "the first size message paints the display";
   for (int y = 0; y < 358; ++y)
     for (int x = 0; x < 660; ++x) ASSERT_EQ(PixelOf(*form->Image1, x, y), clWhite);
   EXPECT_FALSE(form->Image2->HasPicture()) << "the editor shows nothing of its own yet";
@@ -111,6 +112,20 @@ TEST_F(WindowTest, StartsWhiteEmptyAndIdle) {
   EXPECT_FALSE(form->StatusBar1->SimpleText().empty());
   EXPECT_TRUE(form->BitBtn1->Enabled());
   EXPECT_EQ(Screen->Cursor(), crDefault);
+}
+
+TEST_F(WindowTest, EachWindowFillsTheRandomRuleDifferently) {
+  // The random source is seeded from the clock when the window is created.
+  TForm1 other;
+  other.Loaded();
+  form->Edit2->SetText("50");
+  other.Edit2->SetText("50");
+  form->Button1->click();
+  other.Button1->click();
+  int differing = 0;
+  for (int p = 0; p < RuleTable::kPatterns; ++p)
+    differing += form->Rule().NextState(p) != other.Rule().NextState(p);
+  EXPECT_GT(differing, 0);
 }
 
 TEST_F(WindowTest, CarriesTheProgramsIconInBothSizes) {
