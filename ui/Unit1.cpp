@@ -19,6 +19,13 @@ bool IsPatternCell(int column, int row) {
          row < RuleTable::kPatternRows;
 }
 
+// Turns a picture white from (0, 0) to (width − 1, height − 1).
+void PaintWhite(TCanvas& canvas, int width, int height) {
+  canvas.SetBrushColor(clWhite);
+  canvas.SetPenColor(clWhite);
+  canvas.Rectangle(0, 0, width, height);
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : TForm(parent) {
@@ -42,10 +49,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormResize() {
-  TCanvas* canvas = Image1->Canvas();
-  canvas->SetBrushColor(clWhite);
-  canvas->SetPenColor(clWhite);
-  canvas->Rectangle(0, 0, Image1->Width(), Image1->Height());
+  PaintWhite(*Image1->Canvas(), Image1->Width(), Image1->Height());
 }
 
 void TForm1::PaintRuleCell(int column, int row, std::int32_t value) {
@@ -81,10 +85,7 @@ void TForm1::Image2MouseMove(TShiftState, int X, int Y) {
 
 void TForm1::Button1Click() {
   const std::int32_t percent = ReadNumberField(*Edit2);
-  TCanvas* canvas = Image2->Canvas();
-  canvas->SetBrushColor(clWhite);
-  canvas->SetPenColor(clWhite);
-  canvas->Rectangle(0, 0, Image2->Width(), Image2->Height());
+  PaintWhite(*Image2->Canvas(), Image2->Width(), Image2->Height());
   rule_.RandomizeRule(
       percent, Image2->Width(), Image2->Height(), random_,
       [this](int column, int row, std::int32_t value) { PaintRuleCell(column, row, value); });
@@ -92,6 +93,8 @@ void TForm1::Button1Click() {
 
 void TForm1::BitBtn1Click() {
   const std::int32_t generations = ReadNumberField(*Edit1);
+  // Allocated first, so that nothing is left busy if memory runs out.
+  auto field = std::make_unique<tessivo::CellField>();
   StatusBar1->SetSimpleText("Desenhando ...");
   BitBtn1->SetEnabled(false);
   Screen->SetCursor(crHourGlass);
@@ -100,14 +103,10 @@ void TForm1::BitBtn1Click() {
   TBitmap& display = *Image1->Picture();
   const int width = display.Width();
   const int height = display.Height();
-  auto field = std::make_unique<tessivo::CellField>();
   field->ResetField(width, height);
 
-  TCanvas* canvas = display.Canvas();
-  canvas->SetBrushColor(clWhite);
-  canvas->SetPenColor(clWhite);
-  canvas->Rectangle(0, 0, width, height);
-  canvas->SetPixel(width / 2, height / 2, clBlack);
+  PaintWhite(*display.Canvas(), width, height);
+  display.Canvas()->SetPixel(width / 2, height / 2, clBlack);
   DisplayPainter painter(display);
   painter.PresentAndYield();
 
