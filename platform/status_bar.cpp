@@ -5,6 +5,12 @@
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent), text_(new QLabel(this)) {
   setSizeGripEnabled(false);
   addWidget(text_, 1);
+  text_->setVisible(simplePanel_);
+}
+
+void TStatusBar::setSimplePanel(bool simple) {
+  simplePanel_ = simple;
+  text_->setVisible(simple);
 }
 
 void TStatusBar::SetSimpleText(const std::string& text) {

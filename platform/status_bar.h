@@ -5,7 +5,8 @@
 
 class QLabel;
 
-// The line at the bottom of the window, showing one simple text across its whole width.
+// The line at the bottom of the window. As a simple panel it shows one text across its whole
+// width; this program has no other panels.
 class TStatusBar : public QStatusBar {
   Q_OBJECT
 
@@ -14,10 +15,13 @@ class TStatusBar : public QStatusBar {
 
   void SetSimpleText(const std::string& text);
   std::string SimpleText() const;
+  bool SimplePanel() const { return simplePanel_; }
 
-  // Setting of the form description.
+  // Settings of the form description.
   void setSimpleText(const QString& text);
+  void setSimplePanel(bool simple);
 
  private:
   QLabel* text_;
+  bool simplePanel_ = false;
 };

@@ -109,6 +109,7 @@ TEST_F(WindowTest, StartsWhiteEmptyAndIdle) {
   }
   EXPECT_EQ(form->Edit1->Text(), "100");
   EXPECT_EQ(form->Edit2->Text(), "85");
+  EXPECT_TRUE(form->StatusBar1->SimplePanel());
   EXPECT_FALSE(form->StatusBar1->SimpleText().empty());
   EXPECT_TRUE(form->BitBtn1->Enabled());
   EXPECT_EQ(Screen->Cursor(), crDefault);
