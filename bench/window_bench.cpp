@@ -1,10 +1,12 @@
 // A whole run through the window ("Executar" on the offscreen platform: the status line, the
 // seed, the painter writing into the display's picture, a repaint and the waiting messages
 // at every yield) against the engine alone doing the same generations with a painter that
-// only writes the pixels. The ratio is what the window adds.
+// only writes the pixels, for every row kernel. The ratio is what the window adds.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -12,13 +14,24 @@
 #include "application.h"
 #include "bench_rules.h"
 #include "cell_field.h"
+#include "row_kernel.h"
+#include "time_collector.h"
 
 namespace tessivo::bench {
 namespace {
 
+constexpr BenchRule kRules[] = {BenchRule::kAllZero, BenchRule::kRandom85,
+                                BenchRule::kOnlyPatternZero};
+
 // From the seed: the random rule needs 400 generations to fill the field.
 int Generations(BenchRule which) {
   return which == BenchRule::kRandom85 ? 400 : 100;
+}
+
+void CountCells(benchmark::State& state, BenchRule which) {
+  state.counters["cells/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * Generations(which) * kCellsPerGeneration,
+      benchmark::Counter::kIsRate);
 }
 
 // Sets the window's rule by clicking the editor, as a user would.
@@ -30,7 +43,18 @@ void ClickRule(TForm1& form, const RuleTable& rule) {
   }
 }
 
-void WholeWindowRun(benchmark::State& state, BenchRule which) {
+// The window's runs use the kernel TESSIVO_ROW_KERNEL names.
+void UseKernelEverywhere(const NamedRowKernel& kernel) {
+  const std::string name(kernel.name);
+#ifdef _WIN32
+  _putenv_s("TESSIVO_ROW_KERNEL", name.c_str());
+#else
+  setenv("TESSIVO_ROW_KERNEL", name.c_str(), 1);
+#endif
+}
+
+void WholeWindowRun(benchmark::State& state, BenchRule which, NamedRowKernel kernel) {
+  UseKernelEverywhere(kernel);
   auto form = std::make_unique<TForm1>();
   form->Loaded();
   form->Show();
@@ -41,23 +65,38 @@ void WholeWindowRun(benchmark::State& state, BenchRule which) {
     form->BitBtn1->click();
     Application->ProcessMessages();  // the rows painted after the last yield
   }
-  state.counters["cells/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * Generations(which) * kCellsPerGeneration,
-      benchmark::Counter::kIsRate);
+  CountCells(state, which);
 }
 
-void EngineAlone(benchmark::State& state, BenchRule which) {
+void EngineAlone(benchmark::State& state, BenchRule which, NamedRowKernel kernel) {
   const RuleTable rule = MakeRule(which);
   auto field = std::make_unique<CellField>();
+  field->UseRowKernel(kernel.kernel);
   ImageBufferPainter painter;
   for (auto _ : state) {
     field->ResetField(kMaxFieldWidth, kMaxFieldHeight);
     field->RunGenerations(Generations(which), rule, painter);
     benchmark::ClobberMemory();
   }
-  state.counters["cells/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * Generations(which) * kCellsPerGeneration,
-      benchmark::Counter::kIsRate);
+  CountCells(state, which);
+}
+
+std::string Name(const char* what, const NamedRowKernel& kernel, BenchRule which) {
+  return std::string(what) + "_" + std::string(kernel.name) + "/" + RuleName(which);
+}
+
+void PrintRatios(const TimeCollector& times) {
+  std::printf("\nwhole window run / engine alone with painting (CPU time, %s):\n", times.Basis());
+  std::printf("%-12s %-16s %8s\n", "kernel", "rule", "ratio");
+  for (const NamedRowKernel& kernel : AvailableRowKernels()) {
+    for (BenchRule which : kRules) {
+      const double window = times.Time(Name("window_run", kernel, which));
+      const double engine = times.Time(Name("engine_painting", kernel, which));
+      if (window <= 0 || engine <= 0) continue;
+      std::printf("%-12.*s %-16s %7.2fx\n", static_cast<int>(kernel.name.size()),
+                  kernel.name.data(), RuleName(which), window / engine);
+    }
+  }
 }
 
 }  // namespace
@@ -69,14 +108,19 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TApplication application(argc, argv);
   Application->Initialize();
-  for (BenchRule which : {BenchRule::kAllZero, BenchRule::kRandom85, BenchRule::kOnlyPatternZero}) {
-    const std::string rule = RuleName(which);
-    benchmark::RegisterBenchmark(("engine_painting/" + rule).c_str(), EngineAlone, which)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("window_run/" + rule).c_str(), WholeWindowRun, which)
-        ->Unit(benchmark::kMillisecond);
+  for (const tessivo::NamedRowKernel& kernel : tessivo::AvailableRowKernels()) {
+    for (BenchRule which : kRules) {
+      benchmark::RegisterBenchmark(Name("engine_painting", kernel, which).c_str(), EngineAlone,
+                                   which, kernel)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(Name("window_run", kernel, which).c_str(), WholeWindowRun, which,
+                                   kernel)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
-  benchmark::RunSpecifiedBenchmarks();
+  TimeCollector times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  PrintRatios(times);
   benchmark::Shutdown();
   return 0;
 }

@@ -42,8 +42,8 @@ class CellField {
   template <CellPainter Painter>
   void RunGenerations(std::int32_t generations, const RuleTable& rule, Painter& painter);
 
-  // Which row kernel computes the rows; the fastest this processor offers unless a test or a
-  // benchmark asks for another.
+  // Which row kernel computes the rows: the preferred one (see PreferredRowKernel) unless a
+  // test or a benchmark asks for another.
   void UseRowKernel(RowKernel kernel) { kernel_ = kernel; }
 
   int Width() const { return width_; }
@@ -59,7 +59,7 @@ class CellField {
   void ComputeRow(RowKernel kernel, const RuleLookup& lookup, int y, Painter& painter);
 
   std::array<CellGrid, 2> grids_;
-  RowKernel kernel_ = FastestRowKernel();
+  RowKernel kernel_ = PreferredRowKernel();
   int source_ = 0;
   int width_ = 0;
   int height_ = 0;

@@ -13,6 +13,8 @@ void ClockSeededRandom::SeedFromClock() {
   percent_.reset();
 }
 
-int ClockSeededRandom::Draw() { return percent_(generator_); }
+int ClockSeededRandom::Draw() {
+  return percent_(generator_);
+}
 
 }  // namespace tessivo

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 
 #include "row_kernel_x86.h"
 #include "rule_lookup.h"
@@ -58,6 +59,18 @@ std::span<const NamedRowKernel> AvailableRowKernels() {
 RowKernel FastestRowKernel() {
   static const RowKernel fastest = AvailableRowKernels().back().kernel;
   return fastest;
+}
+
+RowKernel PreferredRowKernel() {
+#ifdef _MSC_VER
+#pragma warning(suppress : 4996)  // getenv: only read here, never kept
+#endif
+  if (const char* wanted = std::getenv("TESSIVO_ROW_KERNEL")) {
+    for (const NamedRowKernel& kernel : AvailableRowKernels()) {
+      if (kernel.name == wanted) return kernel.kernel;
+    }
+  }
+  return FastestRowKernel();
 }
 
 }  // namespace tessivo

@@ -29,6 +29,11 @@ std::span<const NamedRowKernel> AvailableRowKernels();
 // The fastest kernel this processor can run, chosen once.
 RowKernel FastestRowKernel();
 
+// The kernel a run uses: the one the environment variable TESSIVO_ROW_KERNEL names
+// ("portable", "avx2", "avx512vbmi") if this processor can run it, else the fastest. Read at
+// every call, so that a benchmark can compare kernels through the whole program.
+RowKernel PreferredRowKernel();
+
 // Runs on any processor: a sliding window of the three rows.
 void PortableRowKernel(const std::uint8_t* above, const std::uint8_t* row,
                        const std::uint8_t* below, std::uint8_t* next, std::uint64_t* changes,

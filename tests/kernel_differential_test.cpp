@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -178,6 +180,33 @@ TEST(RowKernels, EveryKernelTheProcessorCanRunIsOfferedFastestLast) {
   ASSERT_EQ(offered, expected);
   EXPECT_EQ(kernels.front().kernel, &PortableRowKernel);
   EXPECT_EQ(FastestRowKernel(), kernels.back().kernel);
+}
+
+void SetKernelVariable(const char* value) {
+#ifdef _WIN32
+  _putenv_s("TESSIVO_ROW_KERNEL", value == nullptr ? "" : value);
+#else
+  if (value == nullptr) {
+    unsetenv("TESSIVO_ROW_KERNEL");
+  } else {
+    setenv("TESSIVO_ROW_KERNEL", value, 1);
+  }
+#endif
+}
+
+// TESSIVO_ROW_KERNEL picks a kernel by name; a name this processor cannot run, or none,
+// leaves the fastest.
+TEST(RowKernels, TheEnvironmentCanAskForAKernel) {
+  for (const NamedRowKernel& kernel : AvailableRowKernels()) {
+    SetKernelVariable(std::string(kernel.name).c_str());
+    EXPECT_EQ(PreferredRowKernel(), kernel.kernel) << kernel.name;
+  }
+  for (const char* other : {"", "AVX2 ", "sse", "avx512vbmi2"}) {
+    SetKernelVariable(other);
+    EXPECT_EQ(PreferredRowKernel(), FastestRowKernel()) << other;
+  }
+  SetKernelVariable(nullptr);
+  EXPECT_EQ(PreferredRowKernel(), FastestRowKernel());
 }
 
 // One row of random cells, everything a kernel may read included, through every kernel, for
