@@ -81,6 +81,24 @@ void EngineAlone(benchmark::State& state, BenchRule which, NamedRowKernel kernel
   CountCells(state, which);
 }
 
+// What one yield costs the window with nothing to draw, and with the 50 rows a generation
+// changes between two yields to bring to the screen: the floor under a whole run's cost.
+void YieldAlone(benchmark::State& state, bool repaintRows) {
+  auto form = std::make_unique<TForm1>();
+  form->Loaded();
+  form->Show();
+  Application->ProcessMessages();
+  TBitmap& display = *form->Image1->Picture();
+  int band = 0;
+  for (auto _ : state) {
+    if (repaintRows) {
+      const int top = 1 + 50 * (band++ % 7);
+      display.RowsModified(top, top + 49);
+    }
+    Application->ProcessMessages();
+  }
+}
+
 std::string Name(const char* what, const NamedRowKernel& kernel, BenchRule which) {
   return std::string(what) + "_" + std::string(kernel.name) + "/" + RuleName(which);
 }
@@ -118,6 +136,8 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond);
     }
   }
+  benchmark::RegisterBenchmark("yield/nothing_to_draw", YieldAlone, false);
+  benchmark::RegisterBenchmark("yield/repaint_50_rows", YieldAlone, true);
   TimeCollector times;
   benchmark::RunSpecifiedBenchmarks(&times);
   PrintRatios(times);
