@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   fonts-dejavu-core fonts-liberation2
-  valgrind hyperfine time
+  valgrind hyperfine time python3
 )
 
 missing=()
