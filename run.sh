@@ -27,6 +27,7 @@ stopAll() {
   [ -n "$xvfbPid" ] && kill "$xvfbPid" 2>/dev/null
   wait 2>/dev/null
   rm -f "$numberFile"
+  [ -n "${runtimeDir:-}" ] && rm -rf "$runtimeDir"
 }
 trap stopAll EXIT
 trap 'exit 130' INT TERM
@@ -42,6 +43,12 @@ done
 grep -q '^[0-9]' "$numberFile" || { echo "The virtual X screen (Xvfb) did not start." >&2; exit 1; }
 display=":$(head -n1 "$numberFile")"
 
+# Qt wants a private runtime folder, which a root shell often lacks.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  runtimeDir=$XDG_RUNTIME_DIR
+fi
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$program" &
 programPid=$!
 echo
