@@ -33,7 +33,6 @@ class TApplication {
     reference = form.get();
     AdoptForm(std::move(form));
   }
-  TForm* MainForm() const { return mainForm_; }
 
   // Shows the main form and handles messages until it is closed; returns the exit code.
   int Run();

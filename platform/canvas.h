@@ -18,8 +18,6 @@ class TCanvas {
 
   void SetPenColor(TColor color) { penColor_ = color; }
   void SetBrushColor(TColor color) { brushColor_ = color; }
-  TColor PenColor() const { return penColor_; }
-  TColor BrushColor() const { return brushColor_; }
 
   void Rectangle(int x1, int y1, int x2, int y2);
   void SetPixel(int x, int y, TColor color);

@@ -17,7 +17,6 @@ constexpr TColor clNone = 0x1FFFFFFF;
 // System colours carry a flag above the 24 colour bits.
 constexpr TColor kSystemColorFlag = 0xFF000000;
 constexpr TColor clBtnFace = kSystemColorFlag | 0x0F;
-constexpr TColor clWindowText = kSystemColorFlag | 0x08;
 
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
