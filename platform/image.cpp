@@ -43,7 +43,7 @@ TBitmap* TImage::Picture() {
     bitmap_ = std::make_unique<TBitmap>(width(), height(),
                                         [this](const QRect& area) { AskToRepaint(area); });
     // From now on the picture covers the whole control: nothing behind it needs painting
-    // first, which halves the cost of every repaint.
+    // first, so a repaint no longer fills the background under it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     AskToRepaint(rect());
   }
