@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QString>
-#include <QTimer>
 
 #include "form.h"
 #include "screen.h"

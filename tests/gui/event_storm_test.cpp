@@ -7,15 +7,12 @@
 // Reproducible: the seed is printed; TESSIVO_STORM_SEED=<seed> repeats a storm, and
 // TESSIVO_STORM_STEPS=<n> makes it longer.
 
-#include <QMouseEvent>
-#include <QTimer>
 #include <climits>
 #include <cstdlib>
 #include <map>
 #include <optional>
 #include <random>
 
-#include "cell_field.h"
 #include "window_fixture.h"
 
 namespace tessivo::testing {
@@ -69,12 +66,6 @@ class EventStorm : public WindowTest {
     return buttons[Uniform(0, 3)];
   }
 
-  void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), form->Image2->mapToGlobal(QPointF(at)), button, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(form->Image2, &event);
-  }
-
   // A press the editor hears of: on the picture, or anywhere while the left button holds the
   // mouse. The model flips what the press names, if it names a pattern's cell.
   void Press() {
@@ -82,8 +73,8 @@ class EventStorm : public WindowTest {
     const bool captured = Chance(40);
     const QPoint at = captured ? AnyPoint() : QPoint(Uniform(0, 159), Uniform(0, 79));
     const Qt::MouseButtons held = button | (captured ? Qt::LeftButton : Qt::NoButton);
-    Send(QEvent::MouseButtonPress, at, button, held);
-    Send(QEvent::MouseButtonRelease, at, button, held & ~button);
+    SendMouse(QEvent::MouseButtonPress, at, button, held);
+    SendMouse(QEvent::MouseButtonRelease, at, button, held & ~button);
     const int c = at.x() / 5;
     const int r = at.y() / 5;
     if (button != Qt::BackButton && c >= 0 && c < 32 && r >= 0 && r < 16) model[c][r] ^= 1;
@@ -94,17 +85,13 @@ class EventStorm : public WindowTest {
   void Move() {
     const Qt::MouseButtons held = Chance(50) ? Qt::LeftButton : Qt::NoButton;
     const QPoint at = AnyPoint();
-    Send(QEvent::MouseMove, at, Qt::NoButton, held);
+    SendMouse(QEvent::MouseMove, at, Qt::NoButton, held);
     const bool heard = held == Qt::LeftButton || QRect(0, 0, 160, 80).contains(at);
     if (heard) {
       squares = static_cast<unsigned>(at.x() / 5) + 32u * static_cast<unsigned>(at.y() / 5);
     }
-    const TShape* shapes[] = {form->Shape1, form->Shape2, form->Shape3, form->Shape4, form->Shape5,
-                              form->Shape6, form->Shape7, form->Shape8, form->Shape9};
-    for (unsigned bit = 0; bit < 9; ++bit) {
-      ASSERT_EQ(shapes[bit]->BrushColor(), (squares >> bit) & 1u ? clBlack : clWhite)
-          << "square " << bit + 1 << " after a move to " << at.x() << "," << at.y();
-    }
+    ASSERT_EQ(SquareColours(), SquaresFor(squares))
+        << "the squares after a move to " << at.x() << "," << at.y();
   }
 
   std::string AnyPercentage() {
@@ -158,38 +145,19 @@ class EventStorm : public WindowTest {
     const RuleTable startRule = form->Rule();
     const int closeAt = closeOnTheWay ? Uniform(1, 1 + 7 * generations) : -1;
     {
-      QTimer timer;
-      int yield = 0;
-      QObject::connect(&timer, &QTimer::timeout, [&] {
-        ++yield;
+      AtEveryYield storm([&](int yield) {
         for (int i = Uniform(0, 4); i > 0; --i) Step();
         if (yield == closeAt) form->close();
         ruleAtYield[yield] = form->Rule();
       });
-      timer.start(0);
       Run(std::to_string(generations));
     }
     ASSERT_TRUE(RuleIsTheModel());
-    RuleTable rule = startRule;
-    struct Replay final : FieldPainter {
-      void PaintCell(int, int, std::uint8_t) override {}
-      void PresentAndYield() override { onYield(); }
-      std::function<void()> onYield;
-    } replay;
-    int engineYield = 0;
-    auto applyYield = [&](int windowYield) {
-      if (auto it = ruleAtYield.find(windowYield); it != ruleAtYield.end()) rule = it->second;
+    const auto sameRules = [&](int yield, RuleTable& rule) {
+      if (auto it = ruleAtYield.find(yield); it != ruleAtYield.end()) rule = it->second;
     };
-    applyYield(1);  // the yield after the seed
-    replay.onYield = [&] { applyYield(++engineYield + 1); };
-    auto field = std::make_unique<CellField>();
-    field->ResetField(660, 358);
-    field->RunGenerations(generations, rule, replay);
-    const CellGrid& grid = field->Grid(field->SourceIndex());
-    for (int y = 0; y < 358; ++y)
-      for (int x = 0; x < 660; ++x)
-        ASSERT_EQ(PixelOf(*form->Image1, x, y), grid.Cell(x, y) ? clBlack : clWhite)
-            << "display pixel (" << x << ", " << y << ") after " << generations << " generations";
+    ASSERT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(startRule, generations, sameRules))
+        << "the display after " << generations << " generations";
   }
 
   unsigned seed = 0;

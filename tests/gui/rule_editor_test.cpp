@@ -1,6 +1,5 @@
 // The rule editor: clicks, the nine squares, and the random rule.
 
-#include <QMouseEvent>
 #include <QWindow>
 #include <vector>
 
@@ -9,20 +8,6 @@
 namespace tessivo::testing {
 namespace {
 
-std::vector<TColor> SquareColours(TForm1& form) {
-  std::vector<TColor> colours;
-  for (TShape* s : {form.Shape1, form.Shape2, form.Shape3, form.Shape4, form.Shape5, form.Shape6,
-                    form.Shape7, form.Shape8, form.Shape9})
-    colours.push_back(s->BrushColor());
-  return colours;
-}
-
-std::vector<TColor> SquaresFor(unsigned pattern) {
-  std::vector<TColor> colours;
-  for (int bit = 0; bit < 9; ++bit) colours.push_back((pattern >> bit) & 1u ? clBlack : clWhite);
-  return colours;
-}
-
 TEST_F(WindowTest, AClickFlipsItsCellAndPaintsIt) {
   ClickEditor(7, 12);  // cell (1, 2): pattern 65
   EXPECT_EQ(form->Rule().NextState(65), 1);
@@ -30,7 +15,7 @@ TEST_F(WindowTest, AClickFlipsItsCellAndPaintsIt) {
   for (int y = 8; y <= 15; ++y) {
     for (int x = 3; x <= 10; ++x) {
       const bool inside = x >= 5 && x <= 8 && y >= 10 && y <= 13;
-      EXPECT_EQ(PixelOf(*form->Image2, x, y), inside ? clBlack : clWhite) << x << "," << y;
+      EXPECT_EQ(ColourAt(*form->Image2, x, y), inside ? clBlack : clWhite) << x << "," << y;
     }
   }
   EXPECT_TRUE(EditorShowsRule());
@@ -46,40 +31,29 @@ TEST_F(WindowTest, TwoClicksOnOneCellLeaveItAsItWas) {
   }
 }
 
-// Sends a double click's events straight to the editor, in the order a platform delivers them.
-void SendDoubleClick(TImage* editor, const std::vector<QEvent::Type>& events) {
-  const QPointF at(2, 2);
-  for (QEvent::Type type : events) {
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent event(type, at, editor->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(editor, &event);
-  }
-}
-
 TEST_F(WindowTest, ADoubleClickIsTwoPresses) {
   using E = QEvent;
+  // A double click's events, in the order a platform delivers them.
+  const auto doubleClick = [this](const std::vector<QEvent::Type>& events) {
+    for (QEvent::Type type : events) {
+      const Qt::MouseButtons held =
+          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+      SendMouse(type, {2, 2}, Qt::LeftButton, held);
+    }
+  };
   // The second press comes as the double click alone (X11), or as a press and then the double
   // click: either way two presses, and the cell is as it was.
-  SendDoubleClick(form->Image2, {E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonDblClick,
-                                 E::MouseButtonRelease});
+  doubleClick(
+      {E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonDblClick, E::MouseButtonRelease});
   EXPECT_EQ(form->Rule().Entry(0, 0), 0);
-  SendDoubleClick(form->Image2, {E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonPress,
-                                 E::MouseButtonDblClick, E::MouseButtonRelease});
+  doubleClick({E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonPress,
+               E::MouseButtonDblClick, E::MouseButtonRelease});
   EXPECT_EQ(form->Rule().Entry(0, 0), 0);
   // Three presses in a row: a double click and one more.
-  SendDoubleClick(form->Image2,
-                  {E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonDblClick,
-                   E::MouseButtonRelease, E::MouseButtonPress, E::MouseButtonRelease});
+  doubleClick({E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonDblClick,
+               E::MouseButtonRelease, E::MouseButtonPress, E::MouseButtonRelease});
   EXPECT_EQ(form->Rule().Entry(0, 0), 1);
   EXPECT_TRUE(EditorShowsRule());
-}
-
-// Sends one move straight to the editor, as Qt does over it or while a button holds the mouse.
-void MoveWhileHeld(TImage* editor, QPoint at, Qt::MouseButtons held) {
-  QMouseEvent move(QEvent::MouseMove, QPointF(at), editor->mapToGlobal(QPointF(at)), Qt::NoButton,
-                   held, Qt::NoModifier);
-  QApplication::sendEvent(editor, &move);
 }
 
 TEST_F(WindowTest, TheSquaresShowThePatternUnderThePointer) {
@@ -90,13 +64,13 @@ TEST_F(WindowTest, TheSquaresShowThePatternUnderThePointer) {
   const Case cases[] = {{{0, 0}, 0},      {{5, 0}, 1},   {{9, 4}, 1},
                         {{159, 79}, 511}, {{80, 0}, 16}, {{0, 5}, 32}};
   for (const Case& c : cases) {
-    MoveWhileHeld(form->Image2, c.at, Qt::NoButton);
-    EXPECT_EQ(SquareColours(*form), SquaresFor(c.pattern)) << c.pattern;
+    SendMouse(QEvent::MouseMove, c.at, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(SquareColours(), SquaresFor(c.pattern)) << c.pattern;
   }
   EXPECT_EQ(form->Shape1->PenColor(), clGreen);
   // With no button held, moves outside the picture do not reach it: the squares keep the last.
-  MoveWhileHeld(form->Image2, {-7, -3}, Qt::NoButton);
-  EXPECT_EQ(SquareColours(*form), SquaresFor(32));
+  SendMouse(QEvent::MouseMove, {-7, -3}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(SquareColours(), SquaresFor(32));
 }
 
 TEST_F(WindowTest, WhileTheLeftButtonHoldsTheMouseMovesFromAnywhereCount) {
@@ -111,13 +85,13 @@ TEST_F(WindowTest, WhileTheLeftButtonHoldsTheMouseMovesFromAnywhereCount) {
                         {{400, 20}, 80u + 32u * 4u},
                         {{2000000000, 2000000000}, (400000000u + 32u * 400000000u) & 511u}};
   for (const Case& c : cases) {
-    MoveWhileHeld(form->Image2, c.at, Qt::LeftButton);
-    EXPECT_EQ(SquareColours(*form), SquaresFor(c.pattern)) << c.at.x() << "," << c.at.y();
+    SendMouse(QEvent::MouseMove, c.at, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(SquareColours(), SquaresFor(c.pattern)) << c.at.x() << "," << c.at.y();
   }
   // Held by the right button, a move outside the picture does not reach it.
-  MoveWhileHeld(form->Image2, {2, 2}, Qt::RightButton);
-  MoveWhileHeld(form->Image2, {-7, -3}, Qt::RightButton);
-  EXPECT_EQ(SquareColours(*form), SquaresFor(0));
+  SendMouse(QEvent::MouseMove, {2, 2}, Qt::NoButton, Qt::RightButton);
+  SendMouse(QEvent::MouseMove, {-7, -3}, Qt::NoButton, Qt::RightButton);
+  EXPECT_EQ(SquareColours(), SquaresFor(0));
 }
 
 TEST_F(WindowTest, PressesOutsideThePatternGridChangeNothing) {

@@ -1,72 +1,15 @@
 // The run command: what a run shows, the busy state, edits and a close in the middle of it.
 
-#include <QTimer>
-#include <functional>
-
-#include "cell_field.h"
 #include "screen.h"
 #include "window_fixture.h"
 
 namespace tessivo::testing {
 namespace {
 
-constexpr int kW = 660;
-constexpr int kH = 358;
-
-// The display's picture as live cells.
-std::vector<std::pair<int, int>> BlackPixels(TImage& display) {
-  std::vector<std::pair<int, int>> black;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      if (display.Canvas()->Pixel(x, y) == clBlack) black.emplace_back(x, y);
-  return black;
-}
-
-// What the display must show: the engine's last generation, with the yields running
-// `atYield` as the window would.
-class ExpectedDisplay final : public FieldPainter {
- public:
-  void PaintCell(int, int, std::uint8_t) override {}
-  void PresentAndYield() override {
-    if (atYield) atYield(++yields);
-  }
-  std::function<void(int)> atYield;
-  int yields = 0;
-};
-
-std::vector<std::pair<int, int>> LiveCellsAfter(const RuleTable& rule, std::int32_t generations,
-                                                ExpectedDisplay& painter) {
-  auto field = std::make_unique<CellField>();
-  field->ResetField(kW, kH);
-  field->RunGenerations(generations, rule, painter);
-  std::vector<std::pair<int, int>> live;
-  const CellGrid& grid = field->Grid(field->SourceIndex());
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      if (grid.Cell(x, y)) live.emplace_back(x, y);
-  return live;
-}
-
-// Runs `action` at every yield of the next run, numbering the yields from 1: the first comes
-// after the seed is painted, the next ones after every 50th row.
-class AtEveryYield {
- public:
-  explicit AtEveryYield(std::function<void(int)> action) : action_(std::move(action)) {
-    timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { action_(++count); });
-    timer_.start();
-  }
-  int count = 0;
-
- private:
-  QTimer timer_;
-  std::function<void(int)> action_;
-};
-
 TEST_F(WindowTest, ARunOfNothingShowsTheSeedAlone) {
   for (const char* generations : {"0", ""}) {
     Run(generations);
-    EXPECT_EQ(BlackPixels(*form->Image1), (std::vector<std::pair<int, int>>{{330, 179}}));
+    EXPECT_EQ(BlackPixels(*form->Image1), (Cells{{330, 179}}));
     EXPECT_EQ(form->StatusBar1->SimpleText(), "Pronto");
   }
 }
@@ -79,8 +22,7 @@ TEST_F(WindowTest, TheAllZeroRuleLeavesTheDisplayWhite) {
 TEST_F(WindowTest, ARunShowsWhatTheEngineComputes) {
   ClickPatterns({1, 2, 16, 32, 130, 257, 300, 511});
   Run("60");
-  ExpectedDisplay engine;
-  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(form->Rule(), 60, engine));
+  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(form->Rule(), 60));
 }
 
 TEST_F(WindowTest, ASecondRunWipesTheFirst) {
@@ -89,7 +31,7 @@ TEST_F(WindowTest, ASecondRunWipesTheFirst) {
   EXPECT_GT(BlackPixels(*form->Image1).size(), 200000u);
   ClickPatterns({0});
   Run("0");
-  EXPECT_EQ(BlackPixels(*form->Image1), (std::vector<std::pair<int, int>>{{330, 179}}));
+  EXPECT_EQ(BlackPixels(*form->Image1), (Cells{{330, 179}}));
 }
 
 TEST_F(WindowTest, ABadCountChangesNothing) {
@@ -149,11 +91,10 @@ TEST_F(WindowTest, AnEditDuringARunAppliesFromTheNextCell) {
   }
   RuleTable rule;
   rule.ToggleRuleEntry(16, 0);
-  ExpectedDisplay engine;
-  engine.atYield = [&](int yield) {
-    if (yield + 1 == 10) rule.ToggleRuleEntry(0, 0);
+  const auto flipAtTheTenth = [](int yield, RuleTable& edited) {
+    if (yield == 10) edited.ToggleRuleEntry(0, 0);
   };
-  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(rule, 4, engine));
+  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(rule, 4, flipAtTheTenth));
   EXPECT_EQ(form->Rule().NextState(0), 1);
 }
 
@@ -170,12 +111,10 @@ TEST_F(WindowTest, ARandomRuleDuringARunAppliesFromTheNextCell) {
     Run("5");
   }
   EXPECT_TRUE(EditorShowsRule());
-  RuleTable rule;
-  ExpectedDisplay engine;
-  engine.atYield = [&](int yield) {
-    if ((yield + 1) % 4 == 0) rule = rules[static_cast<std::size_t>((yield + 1) / 4 - 1)];
+  const auto sameRules = [&](int yield, RuleTable& rule) {
+    if (yield % 4 == 0) rule = rules[static_cast<std::size_t>(yield / 4 - 1)];
   };
-  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(rule, 5, engine));
+  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(RuleTable{}, 5, sameRules));
 }
 
 TEST_F(WindowTest, ClosingDuringARunWaitsForItsEnd) {

@@ -1,20 +1,98 @@
 #pragma once
 
-// A fresh window for each test, shown headless, with the error report captured.
+// A fresh window for each test, shown headless, with the error report captured; and what
+// the window tests share: mouse events sent straight to the editor, the squares' colours,
+// the display's live cells, and the engine's own answer for a run.
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Unit1.h"
 #include "application.h"
+#include "cell_field.h"
 #include "rule_table.h"
 
 namespace tessivo::testing {
+
+using Cells = std::vector<std::pair<int, int>>;
+
+// The colours the nine squares show for a pattern: square k black when bit k − 1 is set.
+inline std::vector<TColor> SquaresFor(unsigned pattern) {
+  std::vector<TColor> colours;
+  for (int bit = 0; bit < 9; ++bit) colours.push_back((pattern >> bit) & 1u ? clBlack : clWhite);
+  return colours;
+}
+
+// The live cells a run shows on the display. Any pixel neither black nor white fails the test.
+inline Cells BlackPixels(TImage& display) {
+  Cells black;
+  for (int y = 0; y < display.Height(); ++y) {
+    for (int x = 0; x < display.Width(); ++x) {
+      const TColor colour = display.Canvas()->Pixel(x, y);
+      if (colour == clBlack) {
+        black.emplace_back(x, y);
+      } else if (colour != clWhite) {
+        ADD_FAILURE() << "display pixel (" << x << ", " << y << ") is neither black nor white";
+      }
+    }
+  }
+  return black;
+}
+
+// The live cells after a run computed by the engine alone from the window's seed. The window
+// numbers its yields from 1, the one after the seed is painted; `atYield` gets each number
+// with the rule, to change it as the window did at that yield.
+using YieldAction = std::function<void(int yield, RuleTable& rule)>;
+
+inline Cells LiveCellsAfter(RuleTable rule, std::int32_t generations,
+                            const YieldAction& atYield = nullptr) {
+  struct Replay final : FieldPainter {
+    void PaintCell(int, int, std::uint8_t) override {}
+    void PresentAndYield() override {
+      if (atYield) atYield(++yield, *rule);
+    }
+    YieldAction atYield;
+    RuleTable* rule = nullptr;
+    int yield = 1;
+  } replay;
+  replay.atYield = atYield;
+  replay.rule = &rule;
+  if (atYield) atYield(1, rule);
+  auto field = std::make_unique<CellField>();
+  field->ResetField(660, 358);
+  field->RunGenerations(generations, rule, replay);
+  Cells live;
+  const CellGrid& grid = field->Grid(field->SourceIndex());
+  for (int y = 0; y < 358; ++y)
+    for (int x = 0; x < 660; ++x)
+      if (grid.Cell(x, y)) live.emplace_back(x, y);
+  return live;
+}
+
+// Runs `action` at every yield of the next run, numbering the yields from 1: the first comes
+// after the seed is painted, the next ones after every 50th row.
+class AtEveryYield {
+ public:
+  explicit AtEveryYield(std::function<void(int)> action) : action_(std::move(action)) {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { action_(++count); });
+    timer_.start();
+  }
+  int count = 0;
+
+ private:
+  QTimer timer_;
+  std::function<void(int)> action_;
+};
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -34,7 +112,23 @@ class WindowTest : public ::testing::Test {
   }
 
   // Pixel (x, y) of a picture as 0xRRGGBB.
-  static TColor PixelOf(TImage& image, int x, int y) { return image.Canvas()->Pixel(x, y); }
+  static TColor ColourAt(TImage& image, int x, int y) { return image.Canvas()->Pixel(x, y); }
+
+  // Sends one mouse event straight to the editor, as Qt does over it or, while a button
+  // holds the mouse, from anywhere.
+  void SendMouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), form->Image2->mapToGlobal(QPointF(at)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(form->Image2, &event);
+  }
+
+  std::vector<TColor> SquareColours() const {
+    std::vector<TColor> colours;
+    for (const TShape* s : {form->Shape1, form->Shape2, form->Shape3, form->Shape4, form->Shape5,
+                            form->Shape6, form->Shape7, form->Shape8, form->Shape9})
+      colours.push_back(s->BrushColor());
+    return colours;
+  }
 
   void ClickEditor(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(form->Image2, button, Qt::NoModifier, QPoint(x, y));
@@ -58,7 +152,7 @@ class WindowTest : public ::testing::Test {
         const bool gap = x % 5 == 4 || y % 5 == 4;
         const int entry = form->Rule().Entry(x / 5, y / 5);
         const TColor expected = !gap && entry > 0 ? clBlack : clWhite;
-        if (PixelOf(editor, x, y) != expected) {
+        if (ColourAt(editor, x, y) != expected) {
           return ::testing::AssertionFailure()
                  << "editor pixel (" << x << ", " << y << ") for entry " << entry;
         }

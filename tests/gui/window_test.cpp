@@ -100,7 +100,7 @@ TEST_F(WindowTest, TabGoesThroughTheButtonsThenTheFields) {
 TEST_F(WindowTest, StartsWhiteEmptyAndIdle) {
   EXPECT_TRUE(form->Image1->HasPicture()) << "the first size message paints the display";
   for (int y = 0; y < 358; ++y)
-    for (int x = 0; x < 660; ++x) ASSERT_EQ(PixelOf(*form->Image1, x, y), clWhite);
+    for (int x = 0; x < 660; ++x) ASSERT_EQ(ColourAt(*form->Image1, x, y), clWhite);
   EXPECT_FALSE(form->Image2->HasPicture()) << "the editor shows nothing of its own yet";
   for (int p = 0; p < RuleTable::kPatterns; ++p) ASSERT_EQ(form->Rule().NextState(p), 0);
   for (TShape* square : {form->Shape1, form->Shape5, form->Shape9}) {
