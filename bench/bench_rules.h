@@ -16,6 +16,9 @@ namespace tessivo::bench {
 
 enum class BenchRule { kAllZero, kRandom85, kOnlyPatternZero };
 
+constexpr BenchRule kBenchRules[] = {BenchRule::kAllZero, BenchRule::kRandom85,
+                                     BenchRule::kOnlyPatternZero};
+
 inline const char* RuleName(BenchRule rule) {
   switch (rule) {
     case BenchRule::kAllZero:

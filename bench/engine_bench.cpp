@@ -7,14 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 #include "../tests/literal_engine.h"
 #include "bench_rules.h"
@@ -45,12 +42,10 @@ void RunBenchmark(benchmark::State& state, BenchRule which, RowKernel kernel) {
       static_cast<double>(painter.changes) / (generations * kCellsPerGeneration);
 }
 
-constexpr BenchRule kRules[] = {BenchRule::kAllZero, BenchRule::kRandom85,
-                                BenchRule::kOnlyPatternZero};
 constexpr const char* kModes[] = {"painted", "unpainted"};
 
 void RegisterAll() {
-  for (BenchRule which : kRules) {
+  for (BenchRule which : kBenchRules) {
     const std::string rule = RuleName(which);
     benchmark::RegisterBenchmark(("literal/painted/" + rule).c_str(),
                                  RunBenchmark<testing::LiteralField, ImageBufferPainter>, which,
@@ -73,7 +68,7 @@ void PrintRatios(const TimeCollector& times) {
   std::printf("\nengine / literal speed (CPU time per generation, %s):\n", times.Basis());
   std::printf("%-12s %-16s %10s %10s\n", "kernel", "rule", kModes[0], kModes[1]);
   for (const NamedRowKernel& kernel : AvailableRowKernels()) {
-    for (BenchRule which : kRules) {
+    for (BenchRule which : kBenchRules) {
       double ratios[std::size(kModes)] = {};
       bool measured = false;
       for (std::size_t m = 0; m < std::size(kModes); ++m) {

@@ -20,9 +20,6 @@
 namespace tessivo::bench {
 namespace {
 
-constexpr BenchRule kRules[] = {BenchRule::kAllZero, BenchRule::kRandom85,
-                                BenchRule::kOnlyPatternZero};
-
 // From the seed: the random rule needs 400 generations to fill the field.
 int Generations(BenchRule which) {
   return which == BenchRule::kRandom85 ? 400 : 100;
@@ -107,7 +104,7 @@ void PrintRatios(const TimeCollector& times) {
   std::printf("\nwhole window run / engine alone with painting (CPU time, %s):\n", times.Basis());
   std::printf("%-12s %-16s %8s\n", "kernel", "rule", "ratio");
   for (const NamedRowKernel& kernel : AvailableRowKernels()) {
-    for (BenchRule which : kRules) {
+    for (BenchRule which : kBenchRules) {
       const double window = times.Time(Name("window_run", kernel, which));
       const double engine = times.Time(Name("engine_painting", kernel, which));
       if (window <= 0 || engine <= 0) continue;
@@ -127,7 +124,7 @@ int main(int argc, char** argv) {
   TApplication application(argc, argv);
   Application->Initialize();
   for (const tessivo::NamedRowKernel& kernel : tessivo::AvailableRowKernels()) {
-    for (BenchRule which : kRules) {
+    for (BenchRule which : kBenchRules) {
       benchmark::RegisterBenchmark(Name("engine_painting", kernel, which).c_str(), EngineAlone,
                                    which, kernel)
           ->Unit(benchmark::kMillisecond);
