@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -41,6 +42,10 @@ class TBitmap {
   TCanvas* Canvas() { return &canvas_; }
 
   std::uint32_t* ScanLine(int y) { return reinterpret_cast<std::uint32_t*>(image_.scanLine(y)); }
+  // The distance in pixels from one row's ScanLine to the next.
+  std::ptrdiff_t PixelsPerRow() const {
+    return image_.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
+  }
   const std::uint32_t* ScanLine(int y) const {
     return reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y));
   }

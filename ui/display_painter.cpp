@@ -5,9 +5,7 @@
 #include "application.h"
 
 DisplayPainter::DisplayPainter(TBitmap& display)
-    : display_(display),
-      pixels_(display.ScanLine(0)),
-      stride_(display.Height() > 1 ? display.ScanLine(1) - display.ScanLine(0) : display.Width()) {}
+    : display_(display), pixels_(display.ScanLine(0)), stride_(display.PixelsPerRow()) {}
 
 void DisplayPainter::Present() {
   if (top_ <= bottom_) display_.RowsModified(static_cast<int>(top_), static_cast<int>(bottom_));
