@@ -12,17 +12,18 @@ void RuleTable::ClearRule() {
   ++revision_;
 }
 
-std::int32_t& RuleTable::At(int column, int row) {
+template <class Table>
+auto& RuleTable::At(Table& table, int column, int row) {
   if (!Contains(column, row)) throw std::out_of_range("rule cell outside the table");
-  return entries_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
+  return table.entries_[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)];
 }
 
 std::int32_t RuleTable::Entry(int column, int row) const {
-  return const_cast<RuleTable*>(this)->At(column, row);
+  return At(*this, column, row);
 }
 
 std::int32_t RuleTable::ToggleRuleEntry(int column, int row) {
-  std::int32_t& entry = At(column, row);
+  std::int32_t& entry = At(*this, column, row);
   entry ^= 1;
   ++revision_;
   return entry;

@@ -63,7 +63,9 @@ class RuleTable {
   std::uint64_t Revision() const { return revision_; }
 
  private:
-  std::int32_t& At(int column, int row);
+  // The entry at (column, row) of a table, const or not; throws outside the table.
+  template <class Table>
+  static auto& At(Table& table, int column, int row);
   [[noreturn]] static void ThrowPatternOutOfRange();
 
   // Column-major: the 17 entries of one column lie next to each other.
