@@ -15,6 +15,7 @@
 #include "bench_rules.h"
 #include "cell_field.h"
 #include "row_kernel.h"
+#include "test_driver.h"
 #include "time_collector.h"
 
 namespace tessivo::bench {
@@ -59,7 +60,7 @@ void WholeWindowRun(benchmark::State& state, BenchRule which, NamedRowKernel ker
   ClickRule(*form, MakeRule(which));
   form->Edit1->SetText(std::to_string(Generations(which)));
   for (auto _ : state) {
-    form->BitBtn1->click();
+    form->BitBtn1->Click();
     Application->ProcessMessages();  // the rows painted after the last yield
   }
   CountCells(state, which);
@@ -119,7 +120,7 @@ void PrintRatios(const TimeCollector& times) {
 
 int main(int argc, char** argv) {
   using namespace tessivo::bench;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  TestDriver::PrepareEnvironment();
   benchmark::Initialize(&argc, argv);
   TApplication application(argc, argv);
   Application->Initialize();

@@ -1,42 +1,36 @@
 #include "application.h"
 
-#include <QFont>
-#include <QIcon>
-#include <QMessageBox>
-#include <QMetaObject>
-#include <QString>
+#include <stdexcept>
+#include <utility>
 
+#include "error_report.h"
 #include "form.h"
+#include "native.h"
+#include "number_conversion.h"
 #include "screen.h"
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv)
-    : app_(argc, argv), screen_(std::make_unique<TScreen>()) {
+TApplication::TApplication(int& argc, char** argv) {
+  native::StartApplication(argc, argv);
+  screen_ = std::make_unique<TScreen>();
   Application = this;
   Screen = screen_.get();
 }
 
 TApplication::~TApplication() {
   forms_.clear();
+  screen_.reset();
   Screen = nullptr;
   Application = nullptr;
+  native::StopApplication();
 }
 
-void TApplication::Initialize() {
-  // The window is laid out in pixels for the classic 8-point "MS Sans Serif"; where that is
-  // not installed, take a sans-serif of the same narrow build so every text fits its control.
-  QFont::insertSubstitutions(
-      QStringLiteral("MS Sans Serif"),
-      {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-       QStringLiteral("Arial"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessivo2d.ico")));
-}
+void TApplication::Initialize() {}
 
 void TApplication::SetTitle(const std::string& title) {
   title_ = title;
-  // Only the application name: a display name would be appended to every window title.
-  QApplication::setApplicationName(QString::fromStdString(title));
+  native::SetApplicationTitle(title);
 }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
@@ -48,12 +42,12 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
 
 int TApplication::Run() {
   if (mainForm_ == nullptr) return 0;
-  mainForm_->Show();
-  return QApplication::exec();
+  return native::RunMessageLoop(*mainForm_);
 }
 
 void TApplication::ProcessMessages() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  native::ProcessMessages();
+  if (OnMessagesProcessed) OnMessagesProcessed();
 }
 
 void TApplication::RunHandler(const std::function<void()>& handler) {
@@ -67,8 +61,7 @@ void TApplication::RunHandler(const std::function<void()>& handler) {
   }
   --handlerDepth_;
   if (handlerDepth_ == 0 && closeWhenIdle_ != nullptr) {
-    TForm* form = std::exchange(closeWhenIdle_, nullptr);
-    QMetaObject::invokeMethod(form, &QWidget::close, Qt::QueuedConnection);
+    std::exchange(closeWhenIdle_, nullptr)->Window().PostClose();
   }
 }
 
@@ -85,13 +78,8 @@ void TApplication::HandleException(const std::exception& error) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-  QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
-                  QString::fromStdString(ErrorReportText(error.what())), QMessageBox::Ok,
-                  mainForm_);
-  box.exec();
-}
-
-std::string ErrorReportText(const std::string& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
-  return message;
+  // A conversion error's message may hold a NUL character, where what() would end.
+  const auto* conversion = dynamic_cast<const EConvertError*>(&error);
+  const std::string message = conversion ? conversion->Message() : std::string(error.what());
+  native::ShowErrorBox(title_, ErrorReportText(message), mainForm_);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QApplication>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -51,6 +50,10 @@ class TApplication {
   // Replaces the default error report, as tests do to capture what it would show.
   std::function<void(const std::exception&)> OnException;
 
+  // Runs after every ProcessMessages, that is at every yield of a run; tests act there as a
+  // user would in the middle of a run.
+  std::function<void()> OnMessagesProcessed;
+
   // The default error report: a message box with an error icon and an OK button, titled
   // with the application title.
   void ShowException(const std::exception& error);
@@ -59,7 +62,6 @@ class TApplication {
   void AdoptForm(std::unique_ptr<TForm> form);
   void HandleException(const std::exception& error);
 
-  QApplication app_;
   std::unique_ptr<TScreen> screen_;
   std::string title_;
   std::vector<std::unique_ptr<TForm>> forms_;
@@ -67,9 +69,5 @@ class TApplication {
   TForm* closeWhenIdle_ = nullptr;
   int handlerDepth_ = 0;
 };
-
-// The error report's text: the message, with a full stop added when it is not empty and its
-// last character sorts after the full stop.
-std::string ErrorReportText(const std::string& message);
 
 extern TApplication* Application;

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "control.h"
 
 // A lowered box: a shadow line along the top and left edges, a highlight along the bottom
-// and right ones.
-class TBevel : public QWidget {
-  Q_OBJECT
-
+// and right ones. It takes no input: what lies over it gets the mouse.
+class TBevel final : public TControl {
  public:
-  explicit TBevel(QWidget* parent = nullptr);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
+  TBevel(std::string name, TControl& parent);
+  const char* ClassName() const override { return "TBevel"; }
 };

@@ -1,19 +1,23 @@
 #include "button.h"
 
-#include <QKeyEvent>
-
 #include "application.h"
+#include "native.h"
 
-TButton::TButton(QWidget* parent) : QPushButton(parent) {
-  setAutoDefault(false);
-  connect(this, &QPushButton::clicked, this,
-          [this] { Application->RunHandler([this] { emit OnClick(); }); });
+TButton::TButton(std::string name, TControl& parent) : TControl(std::move(name), &parent) {
+  AttachNative(native::CreateButton(*this, ParentNative()));
 }
 
-void TButton::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    if (!event->isAutoRepeat()) animateClick();
-    return;
-  }
-  QPushButton::keyPressEvent(event);
+void TButton::SetCaption(const std::string& caption) {
+  Native().SetText(caption);
+}
+
+std::string TButton::Caption() const {
+  return Native().Text();
+}
+
+void TButton::Click() {
+  if (!Enabled()) return;
+  Application->RunHandler([this] {
+    if (OnClick) OnClick();
+  });
 }

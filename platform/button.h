@@ -1,29 +1,29 @@
 #pragma once
 
-#include <QPushButton>
+#include <functional>
+#include <string>
+
+#include "control.h"
 
 // A push button. A click, by the mouse or by Space or Enter while it has the focus, runs
-// OnClick.
-class TButton : public QPushButton {
-  Q_OBJECT
-
+// OnClick; a disabled button hears of none.
+class TButton : public TControl {
  public:
-  explicit TButton(QWidget* parent = nullptr);
+  TButton(std::string name, TControl& parent);
+  const char* ClassName() const override { return "TButton"; }
 
-  void SetEnabled(bool enabled) { setEnabled(enabled); }
-  bool Enabled() const { return isEnabled(); }
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
 
- signals:
-  void OnClick();
+  // The user clicked the button: runs OnClick as an event handler.
+  void Click();
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  std::function<void()> OnClick;
 };
 
 // A button that could carry a picture beside its caption; this program's has none.
-class TBitBtn : public TButton {
-  Q_OBJECT
-
+class TBitBtn final : public TButton {
  public:
   using TButton::TButton;
+  const char* ClassName() const override { return "TBitBtn"; }
 };

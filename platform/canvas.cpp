@@ -3,20 +3,21 @@
 #include <algorithm>
 #include <utility>
 
-TBitmap::TBitmap(int width, int height, std::function<void(const QRect&)> onModified)
-    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32),
+TBitmap::TBitmap(int width, int height, RepaintRequest onModified)
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+              PixelOf(clWhite)),
       canvas_(*this),
-      onModified_(std::move(onModified)) {
-  image_.fill(PixelOf(clWhite));
-}
+      onModified_(std::move(onModified)) {}
 
-void TBitmap::Modified(const QRect& area) {
-  const QRect changed = area.intersected(image_.rect());
-  if (!changed.isEmpty() && onModified_) onModified_(changed);
+void TBitmap::Modified(const TRect& area) {
+  const TRect changed = area.Intersected({0, 0, width_, height_});
+  if (!changed.IsEmpty() && onModified_) onModified_(changed);
 }
 
 void TBitmap::RowsModified(int top, int bottom) {
-  if (top <= bottom) Modified(QRect(0, top, Width(), bottom - top + 1));
+  if (top <= bottom) Modified({0, top, width_, bottom + 1});
 }
 
 namespace {
@@ -45,13 +46,13 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
       line[x] = (edgeRow || x == x1 || x == x2 - 1) ? pen : brush;
     }
   }
-  bitmap_.Modified(QRect(left, top, right - left, bottom - top));
+  bitmap_.Modified({left, top, right, bottom});
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
   if (x < 0 || y < 0 || x >= bitmap_.Width() || y >= bitmap_.Height()) return;
   bitmap_.ScanLine(y)[x] = PixelOf(color);
-  bitmap_.Modified(QRect(x, y, 1, 1));
+  bitmap_.Modified({x, y, x + 1, y + 1});
 }
 
 TColor TCanvas::Pixel(int x, int y) const {

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QImage>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "colors.h"
+#include "geometry.h"
 
 class TBitmap;
 
@@ -31,36 +32,43 @@ class TCanvas {
   TColor brushColor_ = clWhite;
 };
 
-// A picture of 32-bit pixels (0xFFRRGGBB) with its canvas. The field display writes rows of
-// it directly, then says which rows it changed.
-class TBitmap {
- public:
-  TBitmap(int width, int height, std::function<void(const QRect&)> onModified);
-
-  int Width() const { return image_.width(); }
-  int Height() const { return image_.height(); }
-  TCanvas* Canvas() { return &canvas_; }
-
-  std::uint32_t* ScanLine(int y) { return reinterpret_cast<std::uint32_t*>(image_.scanLine(y)); }
-  // The distance in pixels from one row's ScanLine to the next.
-  std::ptrdiff_t PixelsPerRow() const {
-    return image_.bytesPerLine() / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
-  }
-  const std::uint32_t* ScanLine(int y) const {
-    return reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y));
-  }
-  // Asks for a repaint of rows top to bottom, after they were written through ScanLine.
-  void RowsModified(int top, int bottom);
-  void Modified(const QRect& area);
-
-  const QImage& Image() const { return image_; }
-
- private:
-  QImage image_;
-  TCanvas canvas_;
-  std::function<void(const QRect&)> onModified_;
-};
-
+// The value of a pixel in memory: 0xFFRRGGBB, which is how both Qt's RGB32 images and
+// Windows' 32-bit device-independent bitmaps lay out a pixel.
 constexpr std::uint32_t PixelOf(TColor color) {
   return 0xFF000000u | (color & 0xFFFFFFu);
 }
+
+// A picture of 32-bit pixels with its canvas, created white. The platform shows it straight
+// from this memory. The field display writes rows of it directly, then says which rows it
+// changed.
+class TBitmap {
+ public:
+  using RepaintRequest = std::function<void(const TRect&)>;
+
+  TBitmap(int width, int height, RepaintRequest onModified);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  TCanvas* Canvas() { return &canvas_; }
+
+  // Row y, its pixel x at [x]; rows lie next to each other, PixelsPerRow() apart.
+  std::uint32_t* ScanLine(int y) { return &pixels_[Offset(y)]; }
+  const std::uint32_t* ScanLine(int y) const { return &pixels_[Offset(y)]; }
+  std::ptrdiff_t PixelsPerRow() const { return width_; }
+
+  // Asks for a repaint of rows top to bottom, after they were written through ScanLine.
+  void RowsModified(int top, int bottom);
+  // Asks for a repaint of an area; what lies outside the picture is dropped.
+  void Modified(const TRect& area);
+
+ private:
+  std::size_t Offset(int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  }
+
+  int width_;
+  int height_;
+  std::vector<std::uint32_t> pixels_;
+  TCanvas canvas_;
+  RepaintRequest onModified_;
+};

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-class QColor;
-
 // A colour as the window code names it: 24-bit RGB, 0xRRGGBB, or one of the system's own
 // colours, which follow the desktop's palette.
 using TColor = std::uint32_t;
@@ -14,9 +12,11 @@ constexpr TColor clGreen = 0x008000;
 // No colour: what a pixel outside a picture reads as.
 constexpr TColor clNone = 0x1FFFFFFF;
 
-// System colours carry a flag above the 24 colour bits.
+// System colours carry a flag above the 24 colour bits; the platform looks them up.
 constexpr TColor kSystemColorFlag = 0xFF000000;
 constexpr TColor clBtnFace = kSystemColorFlag | 0x0F;
+constexpr TColor clWindowText = kSystemColorFlag | 0x08;
 
-QColor ToQColor(TColor color);
-TColor FromQColor(const QColor& color);
+constexpr bool IsSystemColor(TColor color) {
+  return (color & kSystemColorFlag) == kSystemColorFlag;
+}

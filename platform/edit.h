@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QLineEdit>
 #include <string>
 
-// A one-line text field.
-class TEdit : public QLineEdit {
-  Q_OBJECT
+#include "control.h"
 
+// A one-line text field.
+class TEdit final : public TControl {
  public:
-  explicit TEdit(QWidget* parent = nullptr);
+  TEdit(std::string name, TControl& parent);
+  const char* ClassName() const override { return "TEdit"; }
 
   // The text as UTF-8.
-  std::string Text() const { return text().toStdString(); }
-  void SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+  void SetText(const std::string& text);
+  std::string Text() const;
 };

@@ -1,69 +1,92 @@
 #include "form.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
-#include <QPalette>
-#include <QScreen>
+#include <algorithm>
+#include <functional>
 
 #include "application.h"
-#include "colors.h"
+#include "native.h"
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, ToQColor(clBtnFace));
-  setPalette(palette);
-  setAutoFillBackground(true);
-  ApplyWindowFlags();
+TForm::TForm(std::string name) : TControl(std::move(name), nullptr) {
+  AttachNative(native::CreateForm(*this));
 }
 
-void TForm::setBorderStyle(TFormBorderStyle style) {
-  borderStyle_ = style;
-  ApplyWindowFlags();
+TForm::~TForm() {
+  // The controls go before the window that holds them, the last made first.
+  while (!components_.empty()) components_.pop_back();
 }
 
-void TForm::setBorderIcons(int icons) {
-  borderIcons_ = icons;
-  ApplyWindowFlags();
+NativeForm& TForm::Window() const {
+  return static_cast<NativeForm&>(Native());
 }
 
-void TForm::ApplyWindowFlags() {
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-  if (borderIcons_ & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (borderIcons_ & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
-  if ((borderIcons_ & biMaximize) && borderStyle_ == bsSizeable) {
-    flags |= Qt::WindowMaximizeButtonHint;
+void TForm::SetStyle(const TFormStyle& style, TPosition position) {
+  style_ = style;
+  position_ = position;
+  Window().SetStyle(style_);
+}
+
+std::string TForm::Caption() const {
+  return Native().Text();
+}
+
+void TForm::Adopt(std::unique_ptr<TControl> control) {
+  components_.push_back(std::move(control));
+}
+
+TControl* TForm::FindComponent(std::string_view name) const {
+  for (const auto& control : components_) {
+    if (control->Name() == name) return control.get();
   }
-  setWindowFlags(flags);
+  return nullptr;
+}
+
+void TForm::FinishBuilding() {
+  // Tab goes through the controls parent by parent, each parent's in their tab order, with
+  // the controls inside a parent in the parent's own place.
+  std::vector<TControl*> order;
+  std::function<void(const TControl*)> visit = [&](const TControl* parent) {
+    std::vector<TControl*> children;
+    for (const auto& control : components_) {
+      if (control->Parent() == parent) children.push_back(control.get());
+    }
+    std::stable_sort(children.begin(), children.end(), [](const TControl* a, const TControl* b) {
+      return a->TabOrder() < b->TabOrder();
+    });
+    for (TControl* child : children) {
+      if (child->TabStop()) order.push_back(child);
+      visit(child);
+    }
+  };
+  visit(this);
+  Window().SetTabOrder(order);
 }
 
 void TForm::Loaded() {
   loaded_ = true;
-  Application->RunHandler([this] { emit OnCreate(); });
+  Application->RunHandler([this] {
+    if (OnCreate) OnCreate();
+  });
 }
 
 void TForm::Show() {
-  // A single border keeps the window at its designed size.
-  if (borderStyle_ == bsSingle) setFixedSize(size());
-  if (position_ == poScreenCenter) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(screen->availableGeometry().center());
-      move(frame.topLeft());
-    }
-  }
-  show();
+  Window().Show(position_ == poScreenCenter);
 }
 
-void TForm::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (loaded_) Application->RunHandler([this] { emit OnResize(); });
+bool TForm::Visible() const {
+  return Window().Visible();
 }
 
-void TForm::closeEvent(QCloseEvent* event) {
+void TForm::Resized() {
+  if (!loaded_) return;
+  Application->RunHandler([this] {
+    if (OnResize) OnResize();
+  });
+}
+
+bool TForm::CloseQuery() {
   if (Application->InHandler()) {
-    event->ignore();
     Application->CloseWhenIdle(*this);
-    return;
+    return false;
   }
-  QWidget::closeEvent(event);
+  return true;
 }

@@ -1,47 +1,85 @@
 #pragma once
 
-#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "colors.h"
+#include "control.h"
+
+class NativeForm;
 
 // The form's settings, as its description names them.
 enum TFormBorderStyle { bsSizeable, bsSingle };
 enum TPosition { poDesigned, poScreenCenter };
-enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+enum TBorderIcon : int { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 
-// A top-level window built from its form description. It runs OnCreate once the description
-// is loaded and OnResize on every size change after that, and it keeps a close asked for
-// while an event handler is busy until that handler is done.
-class TForm : public QWidget {
-  Q_OBJECT
+// A font by family name and height; a negative height is the characters' height in pixels,
+// as −11 is 8 points at 96 pixels per inch.
+struct TFont {
+  std::string Name{};
+  int Height = 0;
+  TColor Color = clWindowText;
+};
 
+// How a form looks as a window.
+struct TFormStyle {
+  std::string Caption{};
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  // bsSingle: fixed at its designed size; the user can't resize or maximise it.
+  TFormBorderStyle BorderStyle = bsSizeable;
+  int BorderIcons = biSystemMenu | biMinimize | biMaximize;
+  TColor Color = clBtnFace;
+  TFont Font{};
+};
+
+// A top-level window built from its form description (see form_description.h). It runs
+// OnCreate once the description is loaded and OnResize on every size change after that, and
+// it keeps a close asked for while an event handler is busy until that handler is done.
+class TForm : public TControl {
  public:
-  using enum TFormBorderStyle;
-  using enum TPosition;
+  explicit TForm(std::string name);
+  ~TForm() override;
+  const char* ClassName() const override { return "TForm"; }
 
-  explicit TForm(QWidget* parent = nullptr);
+  void SetStyle(const TFormStyle& style, TPosition position);
+  const TFormStyle& Style() const { return style_; }
+  // The window's title as the platform shows it.
+  std::string Caption() const;
+  // The size of the window's inside, where its controls lie.
+  int ClientWidth() const { return Width(); }
+  int ClientHeight() const { return Height(); }
 
-  // Settings of the form description.
-  void setBorderStyle(TFormBorderStyle style);
-  void setBorderIcons(int icons);
-  void setPosition(TPosition position) { position_ = position; }
+  // Takes a control made from the description; controls lie over those adopted before them.
+  void Adopt(std::unique_ptr<TControl> control);
+  // Once every control is adopted: Tab visits them in the order their settings give.
+  void FinishBuilding();
+  TControl* FindComponent(std::string_view name) const;
+  const std::vector<std::unique_ptr<TControl>>& Components() const { return components_; }
 
   // Called by the application once the form exists: runs OnCreate.
   void Loaded();
   // Shows the form, centred on its screen when its position asks for that.
   void Show();
+  bool Visible() const;
 
- signals:
-  void OnCreate();
-  void OnResize();
+  // The platform reports every change of the window's size...
+  void Resized();
+  // ...and asks, when the user closes the window, whether it may close now. While an event
+  // handler runs it may not: the close then waits until the handler is done.
+  bool CloseQuery();
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  NativeForm& Window() const;
+
+  std::function<void()> OnCreate;
+  std::function<void()> OnResize;
 
  private:
-  void ApplyWindowFlags();
-
-  TFormBorderStyle borderStyle_ = bsSizeable;
-  int borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+  TFormStyle style_;
   TPosition position_ = poDesigned;
   bool loaded_ = false;
+  std::vector<std::unique_ptr<TControl>> components_;
 };

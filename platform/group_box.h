@@ -1,11 +1,15 @@
 #pragma once
 
-#include <QGroupBox>
+#include <string>
 
-// A frame with a caption that holds other controls.
-class TGroupBox : public QGroupBox {
-  Q_OBJECT
+#include "control.h"
 
+// A frame with a caption on its top line, holding other controls.
+class TGroupBox final : public TControl {
  public:
-  explicit TGroupBox(QWidget* parent = nullptr);
+  TGroupBox(std::string name, TControl& parent);
+  const char* ClassName() const override { return "TGroupBox"; }
+
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
 };

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "canvas.h"
+#include "control.h"
 #include "mouse.h"
 
 // A picture on the window: a bitmap of the control's own size, created white on the first
@@ -11,35 +12,26 @@
 //
 // A left-button press captures the mouse until release: meanwhile moves arrive wherever the
 // pointer goes, with coordinates outside the picture. Other moves arrive only over it.
-class TImage : public QWidget {
-  Q_OBJECT
-
+class TImage final : public TControl {
  public:
-  explicit TImage(QWidget* parent = nullptr);
+  TImage(std::string name, TControl& parent);
+  ~TImage() override;
+  const char* ClassName() const override { return "TImage"; }
 
   TCanvas* Canvas() { return Picture()->Canvas(); }
   TBitmap* Picture();
   bool HasPicture() const { return bitmap_ != nullptr; }
+  // The picture for the platform to show; null before the first use.
+  const TBitmap* PictureShown() const { return bitmap_.get(); }
 
-  int Width() const { return width(); }
-  int Height() const { return height(); }
+  // The platform reports every press and every move it delivers to the control, in client
+  // coordinates; these run the handlers.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void MouseMove(TShiftState shift, int x, int y);
 
- signals:
-  void OnMouseDown(TMouseButton button, TShiftState shift, int x, int y);
-  void OnMouseMove(TShiftState shift, int x, int y);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
+  std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
+  std::function<void(TShiftState shift, int x, int y)> OnMouseMove;
 
  private:
-  void AskToRepaint(const QRect& area);
-  void Press(const QMouseEvent& event);
-
   std::unique_ptr<TBitmap> bitmap_;
-  QRect pendingRepaint_;
-  Qt::MouseButton unreleasedPress_ = Qt::NoButton;
 };

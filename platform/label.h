@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QLabel>
+#include <string>
 
-// A line of text, aligned to the top left of its place as the layout puts it. It grows to the
-// right when its text needs more room than the layout gave it, so no text is ever cut.
-class TLabel : public QLabel {
-  Q_OBJECT
+#include "control.h"
 
+// A line of text at the top left of its place. It grows to the right when its text needs
+// more room than its place gives, so no text is ever cut.
+class TLabel final : public TControl {
  public:
-  explicit TLabel(QWidget* parent = nullptr);
+  TLabel(std::string name, TControl& parent);
+  const char* ClassName() const override { return "TLabel"; }
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
 };

@@ -1,7 +1,6 @@
 #include "screen.h"
 
-#include <QCursor>
-#include <QGuiApplication>
+#include "native.h"
 
 TScreen* Screen = nullptr;
 
@@ -11,7 +10,12 @@ TScreen::~TScreen() {
 
 void TScreen::SetCursor(TCursor cursor) {
   if (cursor == cursor_) return;
-  if (cursor_ != crDefault) QGuiApplication::restoreOverrideCursor();
-  if (cursor == crHourGlass) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   cursor_ = cursor;
+  native::SetBusyCursor(cursor == crHourGlass);
+}
+
+double TScreen::RefreshRate() const {
+  const double rate = native::ScreenRefreshRate();
+  // A rate the platform does not know, or one no screen has, counts as the common 60 Hz.
+  return rate >= 1.0 && rate <= 1000.0 ? rate : 60.0;
 }

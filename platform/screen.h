@@ -10,6 +10,9 @@ class TScreen {
   void SetCursor(TCursor cursor);
   TCursor Cursor() const { return cursor_; }
 
+  // How often the screen shows a new frame, in hertz: what the platform says, or 60.
+  double RefreshRate() const;
+
  private:
   TCursor cursor_ = crDefault;
 };

@@ -1,31 +1,23 @@
 #include "shape.h"
 
-#include <QColor>
-#include <QPainter>
+#include "native.h"
 
-TShape::TShape(QWidget* parent) : QWidget(parent) {}
+TShape::TShape(std::string name, TControl& parent) : TControl(std::move(name), &parent) {
+  AttachNative(native::CreateShape(*this, ParentNative()));
+}
 
 void TShape::SetBrushColor(TColor color) {
   if (color == brushColor_) return;
   brushColor_ = color;
-  update();
+  Repaint();
 }
 
 void TShape::SetPenColor(TColor color) {
   if (color == penColor_) return;
   penColor_ = color;
-  update();
+  Repaint();
 }
 
-void TShape::setBrushColor(const QColor& color) {
-  SetBrushColor(FromQColor(color));
-}
-void TShape::setPenColor(const QColor& color) {
-  SetPenColor(FromQColor(color));
-}
-
-void TShape::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), ToQColor(penColor_));
-  painter.fillRect(rect().adjusted(1, 1, -1, -1), ToQColor(brushColor_));
+void TShape::Repaint() {
+  Native().Invalidate({0, 0, Width(), Height()});
 }

@@ -1,29 +1,22 @@
 #pragma once
 
-#include <QWidget>
-
 #include "colors.h"
+#include "control.h"
 
 // A rectangle with a one-pixel outline in the pen colour, filled with the brush colour.
-class TShape : public QWidget {
-  Q_OBJECT
-
+class TShape final : public TControl {
  public:
-  explicit TShape(QWidget* parent = nullptr);
+  TShape(std::string name, TControl& parent);
+  const char* ClassName() const override { return "TShape"; }
 
   void SetBrushColor(TColor color);
   TColor BrushColor() const { return brushColor_; }
   void SetPenColor(TColor color);
   TColor PenColor() const { return penColor_; }
 
-  // Settings of the form description.
-  void setBrushColor(const QColor& color);
-  void setPenColor(const QColor& color);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
  private:
+  void Repaint();
+
   TColor brushColor_ = clWhite;
   TColor penColor_ = clBlack;
 };

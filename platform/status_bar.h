@@ -1,27 +1,21 @@
 #pragma once
 
-#include <QStatusBar>
 #include <string>
 
-class QLabel;
+#include "control.h"
 
 // The line at the bottom of the window. As a simple panel it shows one text across its whole
 // width; this program has no other panels.
-class TStatusBar : public QStatusBar {
-  Q_OBJECT
-
+class TStatusBar final : public TControl {
  public:
-  explicit TStatusBar(QWidget* parent = nullptr);
+  TStatusBar(std::string name, TControl& parent);
+  const char* ClassName() const override { return "TStatusBar"; }
 
+  void SetSimplePanel(bool simple) { simplePanel_ = simple; }
+  bool SimplePanel() const { return simplePanel_; }
   void SetSimpleText(const std::string& text);
   std::string SimpleText() const;
-  bool SimplePanel() const { return simplePanel_; }
-
-  // Settings of the form description.
-  void setSimpleText(const QString& text);
-  void setSimplePanel(bool simple);
 
  private:
-  QLabel* text_;
   bool simplePanel_ = false;
 };

@@ -28,8 +28,8 @@ void PaintWhite(TCanvas& canvas, int width, int height) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : TForm(parent) {
-  setupUi(this);
+TForm1::TForm1() : TForm("Form1") {
+  BuildForm(*this, Form1Description());
 }
 
 std::array<TShape*, 9> TForm1::Squares() const {

@@ -7,6 +7,7 @@
 #include "button.h"
 #include "edit.h"
 #include "form.h"
+#include "form_description.h"
 #include "group_box.h"
 #include "image.h"
 #include "label.h"
@@ -15,20 +16,39 @@
 #include "rule_table.h"
 #include "shape.h"
 #include "status_bar.h"
-#include "ui_Unit1.h"
 
 // The program's window: the rule editor with its neighbourhood preview, the random rule and
 // the run command above, the field display below. The controls come from the form
-// description (Unit1.ui), which also wires their events to the handlers here.
-class TForm1 : public TForm, public Ui::TForm1 {
-  Q_OBJECT
-
+// description (Unit1_form.cpp), which also wires their events to the handlers here.
+class TForm1 : public TForm {
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  TForm1();
 
   const tessivo::RuleTable& Rule() const { return rule_; }
 
- public slots:
+  // The controls, as the form description makes them.
+  TGroupBox* GroupBox1 = nullptr;
+  TShape* Shape1 = nullptr;
+  TShape* Shape2 = nullptr;
+  TShape* Shape3 = nullptr;
+  TShape* Shape4 = nullptr;
+  TShape* Shape5 = nullptr;
+  TShape* Shape6 = nullptr;
+  TShape* Shape7 = nullptr;
+  TShape* Shape8 = nullptr;
+  TShape* Shape9 = nullptr;
+  TBevel* Bevel1 = nullptr;
+  TImage* Image2 = nullptr;
+  TLabel* Label2 = nullptr;
+  TLabel* Label1 = nullptr;
+  TButton* Button1 = nullptr;
+  TBitBtn* BitBtn1 = nullptr;
+  TEdit* Edit2 = nullptr;
+  TEdit* Edit1 = nullptr;
+  TImage* Image1 = nullptr;
+  TStatusBar* StatusBar1 = nullptr;
+
+  // The handlers the form description wires to the events.
   void FormCreate();
   void FormResize();
   void Image2MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -45,5 +65,8 @@ class TForm1 : public TForm, public Ui::TForm1 {
   tessivo::RuleTable rule_;
   tessivo::ClockSeededRandom random_;
 };
+
+// The window's form description.
+const TFormDescription<TForm1>& Form1Description();
 
 extern TForm1* Form1;

@@ -1,7 +1,8 @@
-// What the field display must show after a run: the engine alone runs the given number of
-// generations from the usual seed with a rule made of the given patterns, and the result is
-// written as a binary greymap (P5) the size of the display, 255 for a dead cell and 0 for a
-// live one, which ImageMagick compares with a screenshot of the window.
+// What the field display must show after a run: the generation step written out cell by cell,
+// the tests' oracle (not the program's engine, whose faults this must not share), runs the
+// given number of generations from the usual seed with a rule made of the given patterns, and the
+// result is written as a binary greymap (P5) the size of the display, 255 for a dead cell and 0 for
+// a live one, which ImageMagick compares with a screenshot of the window.
 //
 //   expected_display OUTPUT GENERATIONS [PATTERN ...]
 //
@@ -18,19 +19,18 @@
 #include <string_view>
 #include <vector>
 
-#include "cell_field.h"
-#include "cell_grid.h"
+#include "../literal_engine.h"
 #include "rule_table.h"
 
 namespace {
 
-constexpr int kDisplayWidth = tessivo::kMaxFieldWidth;
-constexpr int kDisplayHeight = tessivo::kMaxFieldHeight;
+constexpr int kDisplayWidth = 660;
+constexpr int kDisplayHeight = 358;
 
 // The result is read from the grid once the run is over; the changes on the way are of no use.
-struct IgnoringPainter {
-  void PaintCell(int, int, std::uint8_t) {}
-  void PresentAndYield() {}
+struct IgnoringPainter final : tessivo::FieldPainter {
+  void PaintCell(int, int, std::uint8_t) override {}
+  void PresentAndYield() override {}
 };
 
 std::optional<int> ParseNumber(std::string_view text, int low, int high) {
@@ -72,18 +72,17 @@ int main(int argc, char* argv[]) {
                          *pattern / tessivo::RuleTable::kPatternColumns);
   }
 
-  auto field = std::make_unique<tessivo::CellField>();
+  auto field = std::make_unique<tessivo::testing::LiteralField>();
   field->ResetField(kDisplayWidth, kDisplayHeight);
   IgnoringPainter painter;
   field->RunGenerations(*generations, rule, painter);
 
   // Display pixel (x, y) shows cell (x, y); row 0 and column 0 belong to the dead frame.
-  const tessivo::CellGrid& grid = field->Grid(field->SourceIndex());
   std::vector<char> pixels;
   pixels.reserve(static_cast<std::size_t>(kDisplayWidth) * kDisplayHeight);
   for (int y = 0; y < kDisplayHeight; ++y) {
     for (int x = 0; x < kDisplayWidth; ++x) {
-      pixels.push_back(static_cast<char>(grid.Cell(x, y) != 0 ? 0 : 255));
+      pixels.push_back(static_cast<char>(field->Cell(field->SourceIndex(), x, y) != 0 ? 0 : 255));
     }
   }
 

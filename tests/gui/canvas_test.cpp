@@ -61,8 +61,8 @@ TEST(Canvas, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
       {INT_MIN, INT_MIN, INT_MAX, INT_MAX, {"bbbbbb", "bbbbbb", "bbbbbb", "bbbbbb", "bbbbbb"}},
   };
   for (const Case& c : cases) {
-    std::vector<QRect> repaints;
-    TBitmap bitmap(6, 5, [&](const QRect& area) { repaints.push_back(area); });
+    std::vector<TRect> repaints;
+    TBitmap bitmap(6, 5, [&](const TRect& area) { repaints.push_back(area); });
     TCanvas& canvas = *bitmap.Canvas();
     canvas.SetPenColor(kPen);
     canvas.SetBrushColor(kBrush);
@@ -76,7 +76,7 @@ TEST(Canvas, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
 
 TEST(Canvas, PixelsOutsideThePictureAreNeitherReadNorWritten) {
   int repaints = 0;
-  TBitmap bitmap(3, 2, [&](const QRect&) { ++repaints; });
+  TBitmap bitmap(3, 2, [&](const TRect&) { ++repaints; });
   TCanvas& canvas = *bitmap.Canvas();
   for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {3, 0}, {0, 2}, {INT_MIN, INT_MAX}}) {
     canvas.SetPixel(x, y, clBlack);
@@ -90,12 +90,12 @@ TEST(Canvas, PixelsOutsideThePictureAreNeitherReadNorWritten) {
 }
 
 TEST(Canvas, RowsWrittenDirectlyAreRepaintedWhole) {
-  std::vector<QRect> repaints;
-  TBitmap bitmap(8, 6, [&](const QRect& area) { repaints.push_back(area); });
+  std::vector<TRect> repaints;
+  TBitmap bitmap(8, 6, [&](const TRect& area) { repaints.push_back(area); });
   bitmap.ScanLine(2)[5] = PixelOf(clBlack);
   bitmap.RowsModified(2, 4);
   bitmap.RowsModified(5, 4);  // nothing
-  EXPECT_EQ(repaints, (std::vector<QRect>{QRect(0, 2, 8, 3)}));
+  EXPECT_EQ(repaints, (std::vector<TRect>{{0, 2, 8, 5}}));
   EXPECT_EQ(bitmap.Canvas()->Pixel(5, 2), clBlack);
 }
 

@@ -47,7 +47,7 @@ class EventStorm : public WindowTest {
   bool Chance(int percent) { return Uniform(0, 99) < percent; }
 
   // Somewhere on the editor, near it, or far away.
-  QPoint AnyPoint() {
+  TPoint AnyPoint() {
     switch (Uniform(0, 3)) {
       case 0:
         return {Uniform(0, 159), Uniform(0, 79)};
@@ -60,38 +60,42 @@ class EventStorm : public WindowTest {
     }
   }
 
-  Qt::MouseButton AnyButton() {
-    constexpr Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton,
-                                           Qt::BackButton};
-    return buttons[Uniform(0, 3)];
+  TMouseButton AnyButton() {
+    constexpr TMouseButton buttons[] = {mbLeft, mbRight, mbMiddle};
+    return buttons[Uniform(0, 2)];
+  }
+
+  static TShiftState Held(TMouseButton button) {
+    if (button == mbLeft) return ssLeft;
+    return button == mbRight ? ssRight : ssMiddle;
   }
 
   // A press the editor hears of: on the picture, or anywhere while the left button holds the
   // mouse. The model flips what the press names, if it names a pattern's cell.
   void Press() {
-    const Qt::MouseButton button = AnyButton();
+    const TMouseButton button = AnyButton();
     const bool captured = Chance(40);
-    const QPoint at = captured ? AnyPoint() : QPoint(Uniform(0, 159), Uniform(0, 79));
-    const Qt::MouseButtons held = button | (captured ? Qt::LeftButton : Qt::NoButton);
-    SendMouse(QEvent::MouseButtonPress, at, button, held);
-    SendMouse(QEvent::MouseButtonRelease, at, button, held & ~button);
-    const int c = at.x() / 5;
-    const int r = at.y() / 5;
-    if (button != Qt::BackButton && c >= 0 && c < 32 && r >= 0 && r < 16) model[c][r] ^= 1;
+    const TPoint at = captured ? AnyPoint() : TPoint{Uniform(0, 159), Uniform(0, 79)};
+    const TShiftState held = Held(button) | (captured ? TShiftState{ssLeft} : 0u);
+    driver->MouseDown(*form->Image2, button, at, held);
+    driver->MouseUp(*form->Image2, button, at, held & ~Held(button));
+    const int c = at.X / 5;
+    const int r = at.Y / 5;
+    if (c >= 0 && c < 32 && r >= 0 && r < 16) model[c][r] ^= 1;
   }
 
   // A move; the squares show its pattern when the editor hears of it, and keep their colours
   // when it does not.
   void Move() {
-    const Qt::MouseButtons held = Chance(50) ? Qt::LeftButton : Qt::NoButton;
-    const QPoint at = AnyPoint();
-    SendMouse(QEvent::MouseMove, at, Qt::NoButton, held);
-    const bool heard = held == Qt::LeftButton || QRect(0, 0, 160, 80).contains(at);
+    const TShiftState held = Chance(50) ? TShiftState{ssLeft} : 0u;
+    const TPoint at = AnyPoint();
+    MoveOverEditor(at.X, at.Y, held);
+    const bool heard = held == ssLeft || TRect{0, 0, 160, 80}.Contains(at);
     if (heard) {
-      squares = static_cast<unsigned>(at.x() / 5) + 32u * static_cast<unsigned>(at.y() / 5);
+      squares = static_cast<unsigned>(at.X / 5) + 32u * static_cast<unsigned>(at.Y / 5);
     }
     ASSERT_EQ(SquareColours(), SquaresFor(squares))
-        << "the squares after a move to " << at.x() << "," << at.y();
+        << "the squares after a move to " << at.X << "," << at.Y;
   }
 
   std::string AnyPercentage() {
@@ -101,11 +105,10 @@ class EventStorm : public WindowTest {
     return texts[Uniform(0, static_cast<int>(std::size(texts)) - 1)];
   }
 
-  void RandomRule() {
+  void RandomRuleStep() {
     const std::string text = AnyPercentage();
-    form->Edit2->SetText(text);
     const std::size_t errorsBefore = errors.size();
-    form->Button1->click();
+    RandomRule(text);
     if (ExpectedNumber(text)) {
       ASSERT_EQ(errors.size(), errorsBefore) << "percentage '" << text << "'";
       for (int c = 0; c < RuleTable::kColumns; ++c)
@@ -125,7 +128,7 @@ class EventStorm : public WindowTest {
     } else if (what < 90) {
       Move();
     } else {
-      RandomRule();
+      RandomRuleStep();
     }
   }
 
@@ -147,7 +150,7 @@ class EventStorm : public WindowTest {
     {
       AtEveryYield storm([&](int yield) {
         for (int i = Uniform(0, 4); i > 0; --i) Step();
-        if (yield == closeAt) form->close();
+        if (yield == closeAt) driver->Close(*form);
         ruleAtYield[yield] = form->Rule();
       });
       Run(std::to_string(generations));
@@ -184,8 +187,8 @@ TEST_F(EventStorm, EditorAndRuleAgreeThroughThousandsOfEvents) {
   // At last a close in the middle of a run: the run ends, then the window goes.
   ASSERT_NO_FATAL_FAILURE(RunWithStorm(true)) << "seed " << seed;
   EXPECT_EQ(form->StatusBar1->SimpleText(), "Pronto");
-  QTest::qWait(20);
-  EXPECT_EQ(form->isVisible(), false) << "seed " << seed;
+  driver->Wait(20);
+  EXPECT_EQ(form->Visible(), false) << "seed " << seed;
 }
 
 }  // namespace

@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-
 #include "application.h"
+#include "test_driver.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  // Headless unless told otherwise, also when CTest only asks for the list of tests.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  TestDriver::PrepareEnvironment();
   TApplication application(argc, argv);
   Application->Initialize();
   Application->SetTitle("Tessivo 2D");

@@ -1,6 +1,5 @@
 // The rule editor: clicks, the nine squares, and the random rule.
 
-#include <QWindow>
 #include <vector>
 
 #include "window_fixture.h"
@@ -22,7 +21,7 @@ TEST_F(WindowTest, AClickFlipsItsCellAndPaintsIt) {
 }
 
 TEST_F(WindowTest, TwoClicksOnOneCellLeaveItAsItWas) {
-  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+  for (TMouseButton button : {mbLeft, mbRight, mbMiddle}) {
     ClickEditor(100, 40, button);
     EXPECT_EQ(form->Rule().Entry(20, 8), 1);
     ClickEditor(103, 43, button);
@@ -31,51 +30,26 @@ TEST_F(WindowTest, TwoClicksOnOneCellLeaveItAsItWas) {
   }
 }
 
-TEST_F(WindowTest, ADoubleClickIsTwoPresses) {
-  using E = QEvent;
-  // A double click's events, in the order a platform delivers them.
-  const auto doubleClick = [this](const std::vector<QEvent::Type>& events) {
-    for (QEvent::Type type : events) {
-      const Qt::MouseButtons held =
-          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-      SendMouse(type, {2, 2}, Qt::LeftButton, held);
-    }
-  };
-  // The second press comes as the double click alone (X11), or as a press and then the double
-  // click: either way two presses, and the cell is as it was.
-  doubleClick(
-      {E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonDblClick, E::MouseButtonRelease});
-  EXPECT_EQ(form->Rule().Entry(0, 0), 0);
-  doubleClick({E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonPress,
-               E::MouseButtonDblClick, E::MouseButtonRelease});
-  EXPECT_EQ(form->Rule().Entry(0, 0), 0);
-  // Three presses in a row: a double click and one more.
-  doubleClick({E::MouseButtonPress, E::MouseButtonRelease, E::MouseButtonDblClick,
-               E::MouseButtonRelease, E::MouseButtonPress, E::MouseButtonRelease});
-  EXPECT_EQ(form->Rule().Entry(0, 0), 1);
-  EXPECT_TRUE(EditorShowsRule());
-}
-
 TEST_F(WindowTest, TheSquaresShowThePatternUnderThePointer) {
   struct Case {
-    QPoint at;
+    TPoint at;
     unsigned pattern;
   };
   const Case cases[] = {{{0, 0}, 0},      {{5, 0}, 1},   {{9, 4}, 1},
                         {{159, 79}, 511}, {{80, 0}, 16}, {{0, 5}, 32}};
   for (const Case& c : cases) {
-    SendMouse(QEvent::MouseMove, c.at, Qt::NoButton, Qt::NoButton);
+    MoveOverEditor(c.at.X, c.at.Y);
     EXPECT_EQ(SquareColours(), SquaresFor(c.pattern)) << c.pattern;
   }
   EXPECT_EQ(form->Shape1->PenColor(), clGreen);
   // With no button held, moves outside the picture do not reach it: the squares keep the last.
-  SendMouse(QEvent::MouseMove, {-7, -3}, Qt::NoButton, Qt::NoButton);
+  MoveOverEditor(-7, -3);
   EXPECT_EQ(SquareColours(), SquaresFor(32));
 }
 
 TEST_F(WindowTest, WhileTheLeftButtonHoldsTheMouseMovesFromAnywhereCount) {
   struct Case {
-    QPoint at;
+    TPoint at;
     unsigned pattern;  // low nine bits of (X div 5) + 32 × (Y div 5)
   };
   const Case cases[] = {{{-7, -3}, 511u},       // −1
@@ -85,24 +59,24 @@ TEST_F(WindowTest, WhileTheLeftButtonHoldsTheMouseMovesFromAnywhereCount) {
                         {{400, 20}, 80u + 32u * 4u},
                         {{2000000000, 2000000000}, (400000000u + 32u * 400000000u) & 511u}};
   for (const Case& c : cases) {
-    SendMouse(QEvent::MouseMove, c.at, Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(SquareColours(), SquaresFor(c.pattern)) << c.at.x() << "," << c.at.y();
+    MoveOverEditor(c.at.X, c.at.Y, ssLeft);
+    EXPECT_EQ(SquareColours(), SquaresFor(c.pattern)) << c.at.X << "," << c.at.Y;
   }
   // Held by the right button, a move outside the picture does not reach it.
-  SendMouse(QEvent::MouseMove, {2, 2}, Qt::NoButton, Qt::RightButton);
-  SendMouse(QEvent::MouseMove, {-7, -3}, Qt::NoButton, Qt::RightButton);
+  MoveOverEditor(2, 2, ssRight);
+  MoveOverEditor(-7, -3, ssRight);
   EXPECT_EQ(SquareColours(), SquaresFor(0));
 }
 
 TEST_F(WindowTest, PressesOutsideThePatternGridChangeNothing) {
   // While the left button holds the mouse, presses of other buttons come from anywhere.
-  const QPoint outside[] = {{-6, 10}, {10, -6},           {160, 10},      {164, 79},
+  const TPoint outside[] = {{-6, 10}, {10, -6},           {160, 10},      {164, 79},
                             {10, 80}, {-100000, -100000}, {2000000000, 5}};
-  for (QPoint at : outside) ClickEditor(at.x(), at.y(), Qt::RightButton);
+  for (TPoint at : outside) ClickEditor(at.X, at.Y, mbRight);
   for (int c = 0; c < RuleTable::kColumns; ++c)
     for (int r = 0; r < RuleTable::kRows; ++r) ASSERT_EQ(form->Rule().Entry(c, r), 0);
   // Just left of or above the picture, truncation still names column or row 0.
-  ClickEditor(-3, 12, Qt::MiddleButton);
+  ClickEditor(-3, 12, mbMiddle);
   EXPECT_EQ(form->Rule().Entry(0, 2), 1);
 }
 
@@ -114,21 +88,18 @@ int PatternsSet(const RuleTable& rule) {
 
 TEST_F(WindowTest, RandomRuleFollowsThePercentage) {
   ClickPatterns({0, 7});
-  form->Edit2->SetText("85");
-  form->Button1->click();
+  RandomRule("85");
   EXPECT_EQ(form->Rule().NextState(0), 0);
   EXPECT_GT(PatternsSet(form->Rule()), 512 * 22 / 100);
   EXPECT_LT(PatternsSet(form->Rule()), 512 * 48 / 100);
   EXPECT_TRUE(EditorShowsRule());
 
-  form->Edit2->SetText("");
-  form->Button1->click();
+  RandomRule("");
   EXPECT_EQ(PatternsSet(form->Rule()), 511);
   EXPECT_EQ(form->Rule().NextState(0), 0);
   EXPECT_TRUE(EditorShowsRule());
 
-  form->Edit2->SetText("100");
-  form->Button1->click();
+  RandomRule("100");
   EXPECT_EQ(PatternsSet(form->Rule()), 0);
   EXPECT_TRUE(EditorShowsRule());
   EXPECT_TRUE(errors.empty());
@@ -136,12 +107,11 @@ TEST_F(WindowTest, RandomRuleFollowsThePercentage) {
 
 TEST_F(WindowTest, RandomRuleWithABadPercentageChangesNothing) {
   ClickPatterns({3, 300});
-  const QImage before = form->Image2->Picture()->Image().copy();
-  form->Edit2->SetText("abc");
-  form->Button1->click();
+  const std::vector<TColor> before = PixelsOf(*form->Image2);
+  RandomRule("abc");
   EXPECT_EQ(errors, std::vector<std::string>{"'0abc' is not a valid integer value."});
   EXPECT_EQ(PatternsSet(form->Rule()), 2);
-  EXPECT_EQ(form->Image2->Picture()->Image(), before);
+  EXPECT_EQ(PixelsOf(*form->Image2), before);
 }
 
 }  // namespace

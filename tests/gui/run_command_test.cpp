@@ -68,16 +68,26 @@ TEST_F(WindowTest, ARunShowsItIsBusyUntilItEnds) {
 }
 
 TEST_F(WindowTest, TheRunButtonCannotStartASecondRunInsideTheFirst) {
+  ClickPatterns({16});  // the seed lives on, so a second run's fresh seed would not show
   int yields = 0;
+  bool clicking = false;
+  std::vector<std::string> statusAfterClick;
   {
     AtEveryYield clicker([&](int) {
       ++yields;
-      QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+      // A run started by the click would yield here again: counted, but not clicked into.
+      if (clicking) return;
+      clicking = true;
+      driver->Click(*form->BitBtn1);
+      clicking = false;
+      statusAfterClick.push_back(form->StatusBar1->SimpleText());
     });
     Run("2");
   }
-  // One run: the seed's yield and seven a generation.
+  // One run: the seed's yield and seven a generation, each click leaving it running.
   EXPECT_EQ(yields, 1 + 2 * 7);
+  EXPECT_EQ(statusAfterClick, std::vector<std::string>(1 + 2 * 7, "Desenhando ..."));
+  EXPECT_EQ(BlackPixels(*form->Image1), (Cells{{330, 179}}));
 }
 
 TEST_F(WindowTest, AnEditDuringARunAppliesFromTheNextCell) {
@@ -99,12 +109,12 @@ TEST_F(WindowTest, AnEditDuringARunAppliesFromTheNextCell) {
 }
 
 TEST_F(WindowTest, ARandomRuleDuringARunAppliesFromTheNextCell) {
-  form->Edit2->SetText("60");
+  driver->Type(*form->Edit2, "60");
   std::vector<RuleTable> rules;
   {
     AtEveryYield randomizer([&](int yield) {
       if (yield % 4 == 0) {
-        form->Button1->click();
+        driver->Click(*form->Button1);
         rules.push_back(form->Rule());
       }
     });
@@ -122,15 +132,15 @@ TEST_F(WindowTest, ClosingDuringARunWaitsForItsEnd) {
   {
     AtEveryYield closer([&](int yield) {
       if (yield != 3) return;
-      form->close();
-      visibleAfterClose = form->isVisible();
+      driver->Close(*form);
+      visibleAfterClose = form->Visible();
     });
     Run("2");
   }
   EXPECT_TRUE(visibleAfterClose);
   EXPECT_EQ(form->StatusBar1->SimpleText(), "Pronto");
-  QTest::qWait(50);
-  EXPECT_FALSE(form->isVisible());
+  driver->Wait(50);
+  EXPECT_FALSE(form->Visible());
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
 #pragma once
 
-// A fresh window for each test, shown headless, with the error report captured; and what
-// the window tests share: mouse events sent straight to the editor, the squares' colours,
-// the display's live cells, and the engine's own answer for a run.
+// A fresh window for each test, shown headless where the platform can, driven through the
+// platform's test driver, with the error report captured; and what the window tests share:
+// the squares' colours, the display's live cells, and the engine's own answer for a run.
 
 #include <gtest/gtest.h>
 
-#include <QMouseEvent>
-#include <QTest>
-#include <QTimer>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -19,7 +16,10 @@
 #include "Unit1.h"
 #include "application.h"
 #include "cell_field.h"
+#include "error_report.h"
+#include "number_conversion.h"
 #include "rule_table.h"
+#include "test_driver.h"
 
 namespace tessivo::testing {
 
@@ -78,31 +78,35 @@ inline Cells LiveCellsAfter(RuleTable rule, std::int32_t generations,
   return live;
 }
 
-// Runs `action` at every yield of the next run, numbering the yields from 1: the first comes
-// after the seed is painted, the next ones after every 50th row.
+// Runs `action` at every yield of the runs made while it lives, numbering the yields from 1:
+// the first comes after the seed is painted, the next ones after every 50th row. It acts
+// inside the run, as a user's input handled at the yield would, so whatever it starts runs
+// there too.
 class AtEveryYield {
  public:
   explicit AtEveryYield(std::function<void(int)> action) : action_(std::move(action)) {
-    timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { action_(++count); });
-    timer_.start();
+    Application->OnMessagesProcessed = [this] { action_(++count); };
   }
+  ~AtEveryYield() { Application->OnMessagesProcessed = nullptr; }
+  AtEveryYield(const AtEveryYield&) = delete;
+  AtEveryYield& operator=(const AtEveryYield&) = delete;
+
   int count = 0;
 
  private:
-  QTimer timer_;
   std::function<void(int)> action_;
 };
 
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    driver = TestDriver::Create();
     form = std::make_unique<TForm1>();
     form->Loaded();
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_NO_THROW(driver->ShowAndWait(*form));
     Application->OnException = [this](const std::exception& error) {
-      errors.push_back(ErrorReportText(error.what()));
+      const auto* conversion = dynamic_cast<const EConvertError*>(&error);
+      errors.push_back(ErrorReportText(conversion ? conversion->Message() : error.what()));
     };
   }
 
@@ -114,14 +118,6 @@ class WindowTest : public ::testing::Test {
   // Pixel (x, y) of a picture as 0xRRGGBB.
   static TColor ColourAt(TImage& image, int x, int y) { return image.Canvas()->Pixel(x, y); }
 
-  // Sends one mouse event straight to the editor, as Qt does over it or, while a button
-  // holds the mouse, from anywhere.
-  void SendMouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), form->Image2->mapToGlobal(QPointF(at)), button, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(form->Image2, &event);
-  }
-
   std::vector<TColor> SquareColours() const {
     std::vector<TColor> colours;
     for (const TShape* s : {form->Shape1, form->Shape2, form->Shape3, form->Shape4, form->Shape5,
@@ -130,13 +126,22 @@ class WindowTest : public ::testing::Test {
     return colours;
   }
 
-  void ClickEditor(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(form->Image2, button, Qt::NoModifier, QPoint(x, y));
+  void ClickEditor(int x, int y, TMouseButton button = mbLeft) {
+    driver->MouseClick(*form->Image2, button, {x, y});
+  }
+
+  void MoveOverEditor(int x, int y, TShiftState held = 0) {
+    driver->MouseMove(*form->Image2, {x, y}, held);
   }
 
   void Run(const std::string& generations) {
-    form->Edit1->SetText(generations);
-    form->BitBtn1->click();
+    driver->Type(*form->Edit1, generations);
+    driver->Click(*form->BitBtn1);
+  }
+
+  void RandomRule(const std::string& percentage) {
+    driver->Type(*form->Edit2, percentage);
+    driver->Click(*form->Button1);
   }
 
   // Sets exactly the given patterns, clicking the editor like a user.
@@ -161,6 +166,15 @@ class WindowTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  // A copy of a picture's pixels.
+  static std::vector<TColor> PixelsOf(TImage& image) {
+    std::vector<TColor> pixels;
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) pixels.push_back(ColourAt(image, x, y));
+    return pixels;
+  }
+
+  std::unique_ptr<TestDriver> driver;
   std::unique_ptr<TForm1> form;
   std::vector<std::string> errors;
 };

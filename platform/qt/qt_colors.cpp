@@ -1,14 +1,14 @@
-#include "colors.h"
-
 #include <QApplication>
-#include <QColor>
 #include <QPalette>
+
+#include "qt_control.h"
+
+namespace qt_platform {
 
 QColor ToQColor(TColor color) {
   if (color == clBtnFace) return QApplication::palette().color(QPalette::Button);
+  if (color == clWindowText) return QApplication::palette().color(QPalette::WindowText);
   return QColor::fromRgb(color & 0xFFFFFFu);
 }
 
-TColor FromQColor(const QColor& color) {
-  return color.rgb() & 0xFFFFFFu;
-}
+}  // namespace qt_platform

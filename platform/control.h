@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "geometry.h"
+
+class NativeControl;
+
+// A control of a window: its name, its parent, its place and the native control the platform
+// shows it with. Controls are made by their form from its description and live as long as
+// the form.
+class TControl {
+ public:
+  virtual ~TControl();
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+
+  const std::string& Name() const { return name_; }
+  TControl* Parent() const { return parent_; }
+  // The class the form description made it from: "TImage", "TButton", …
+  virtual const char* ClassName() const = 0;
+
+  // The control's place in its parent's client area, as the platform placed it.
+  void SetBounds(const TRect& bounds);
+  TRect BoundsRect() const;
+  int Left() const { return BoundsRect().Left; }
+  int Top() const { return BoundsRect().Top; }
+  int Width() const { return BoundsRect().Width(); }
+  int Height() const { return BoundsRect().Height(); }
+
+  void SetEnabled(bool enabled);
+  bool Enabled() const;
+
+  // Its place among its parent's controls in the order Tab visits them.
+  void SetTabOrder(int order) { tabOrder_ = order; }
+  int TabOrder() const { return tabOrder_; }
+  // Whether Tab stops at it; any control can still take the focus from code.
+  void SetTabStop(bool tabStop);
+  bool TabStop() const { return tabStop_; }
+  void SetFocus();
+  bool Focused() const;
+
+  void SetAccessibility(const std::string& name, const std::string& description);
+
+  NativeControl& Native() const { return *native_; }
+
+ protected:
+  TControl(std::string name, TControl* parent);
+  // Each kind of control makes its native control in its constructor.
+  void AttachNative(std::unique_ptr<NativeControl> native);
+  // The parent's native control, which the native child lies in.
+  NativeControl& ParentNative() const;
+
+ private:
+  std::string name_;
+  TControl* parent_;
+  int tabOrder_ = 0;
+  bool tabStop_ = false;
+  std::unique_ptr<NativeControl> native_;
+};

@@ -1,3 +1,0 @@
-#include "edit.h"
-
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}

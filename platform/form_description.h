@@ -1,0 +1,147 @@
+#pragma once
+
+// A form description: the window's settings and, control by control, its class, name,
+// parent, place, settings and the handlers its events call. It is plain data, which every
+// platform builds the same window from. The handlers are pointers to member functions of the
+// form's class, so a description that names a handler that does not exist does not compile.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "bevel.h"
+#include "button.h"
+#include "edit.h"
+#include "form.h"
+#include "group_box.h"
+#include "image.h"
+#include "label.h"
+#include "mouse.h"
+#include "shape.h"
+#include "status_bar.h"
+
+// The member of the form that receives a control; its type says the control's class.
+template <class Form>
+using TControlMember = std::variant<TGroupBox * Form::*, TImage * Form::*, TShape * Form::*,
+                                    TBevel * Form::*, TLabel * Form::*, TButton * Form::*,
+                                    TBitBtn * Form::*, TEdit * Form::*, TStatusBar * Form::*>;
+
+template <class Form>
+struct TControlDescription {
+  TControlMember<Form> member{};
+  std::string name{};
+  // The name of the control it lies in; empty for the form itself.
+  std::string parent{};
+  TRect bounds{};
+  // A caption, an edit field's text, or a simple status bar's text.
+  std::string text{};
+  int tabOrder = 0;
+  bool tabStop = false;
+  TColor penColor = clBlack;
+  TColor brushColor = clWhite;
+  bool simplePanel = false;
+  std::string accessibleName{};
+  std::string accessibleDescription{};
+  void (Form::*onClick)() = nullptr;
+  void (Form::*onMouseDown)(TMouseButton, TShiftState, int, int) = nullptr;
+  void (Form::*onMouseMove)(TShiftState, int, int) = nullptr;
+};
+
+template <class Form>
+struct TFormDescription {
+  TFormStyle style{};
+  TPosition position = poDesigned;
+  void (Form::*onCreate)() = nullptr;
+  void (Form::*onResize)() = nullptr;
+  // Parents before the controls they hold; a control lies over those before it.
+  std::vector<TControlDescription<Form>> controls;
+};
+
+namespace form_building {
+
+inline void ApplyText(TGroupBox& box, const std::string& text) {
+  box.SetCaption(text);
+}
+inline void ApplyText(TLabel& label, const std::string& text) {
+  label.SetCaption(text);
+}
+inline void ApplyText(TButton& button, const std::string& text) {
+  button.SetCaption(text);
+}
+inline void ApplyText(TEdit& edit, const std::string& text) {
+  edit.SetText(text);
+}
+inline void ApplyText(TStatusBar& bar, const std::string& text) {
+  bar.SetSimpleText(text);
+}
+inline void ApplyText(TControl&, const std::string&) {}
+
+template <class Form>
+void ApplySettings(Form& form, TControl&, const TControlDescription<Form>&) {
+  (void)form;
+}
+
+template <class Form>
+void ApplySettings(Form&, TShape& shape, const TControlDescription<Form>& description) {
+  shape.SetPenColor(description.penColor);
+  shape.SetBrushColor(description.brushColor);
+}
+
+template <class Form>
+void ApplySettings(Form&, TStatusBar& bar, const TControlDescription<Form>& description) {
+  bar.SetSimplePanel(description.simplePanel);
+}
+
+template <class Form>
+void ApplySettings(Form& form, TButton& button, const TControlDescription<Form>& description) {
+  if (auto handler = description.onClick) button.OnClick = [&form, handler] { (form.*handler)(); };
+}
+
+template <class Form>
+void ApplySettings(Form& form, TImage& image, const TControlDescription<Form>& description) {
+  if (auto handler = description.onMouseDown) {
+    image.OnMouseDown = [&form, handler](TMouseButton button, TShiftState shift, int x, int y) {
+      (form.*handler)(button, shift, x, y);
+    };
+  }
+  if (auto handler = description.onMouseMove) {
+    image.OnMouseMove = [&form, handler](TShiftState shift, int x, int y) {
+      (form.*handler)(shift, x, y);
+    };
+  }
+}
+
+}  // namespace form_building
+
+// Builds the form's window and controls from its description and wires their events to the
+// form's handlers. Each control is stored in the form's member of its name.
+template <class Form>
+void BuildForm(Form& form, const TFormDescription<Form>& description) {
+  using namespace form_building;
+  form.SetStyle(description.style, description.position);
+  if (auto handler = description.onCreate) form.OnCreate = [&form, handler] { (form.*handler)(); };
+  if (auto handler = description.onResize) form.OnResize = [&form, handler] { (form.*handler)(); };
+  for (const TControlDescription<Form>& entry : description.controls) {
+    TControl* parent = entry.parent.empty() ? &form : form.FindComponent(entry.parent);
+    if (parent == nullptr) throw std::logic_error("form description: no parent " + entry.parent);
+    std::visit(
+        [&](auto member) {
+          using Control = std::remove_pointer_t<std::remove_reference_t<decltype(form.*member)>>;
+          auto control = std::make_unique<Control>(entry.name, *parent);
+          Control& made = *control;
+          form.*member = &made;
+          form.Adopt(std::move(control));
+          made.SetBounds(entry.bounds);
+          made.SetTabOrder(entry.tabOrder);
+          made.SetTabStop(entry.tabStop);
+          made.SetAccessibility(entry.accessibleName, entry.accessibleDescription);
+          ApplySettings(form, made, entry);
+          ApplyText(made, entry.text);
+        },
+        entry.member);
+  }
+  form.FinishBuilding();
+}

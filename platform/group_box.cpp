@@ -1,3 +1,0 @@
-#include "group_box.h"
-
-TGroupBox::TGroupBox(QWidget* parent) : QGroupBox(parent) {}

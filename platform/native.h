@@ -1,0 +1,97 @@
+#pragma once
+
+// What a platform provides behind the layer: a native control for each control of a window,
+// and the native side of the application. The window code never sees any of it. Exactly one
+// platform's implementation is linked into a program: platform/qt or platform/win32.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "colors.h"
+#include "geometry.h"
+
+class TBevel;
+class TButton;
+class TControl;
+class TEdit;
+class TForm;
+class TGroupBox;
+class TImage;
+class TLabel;
+class TShape;
+class TStatusBar;
+struct TFormStyle;
+
+// One native control: a widget or a window of the platform, which draws the control and
+// hands the user's input on to the layer's control it belongs to.
+class NativeControl {
+ public:
+  virtual ~NativeControl() = default;
+
+  // Where the control lies in its parent's client area, as the platform placed it.
+  virtual void SetBounds(const TRect& bounds) = 0;
+  virtual TRect Bounds() const = 0;
+
+  // The control's text: a caption, an edit field's contents, the status line's text.
+  virtual void SetText(const std::string& utf8) = 0;
+  virtual std::string Text() const = 0;
+
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual bool Enabled() const = 0;
+
+  // Whether the keyboard can reach the control with Tab; it still takes the focus from code.
+  virtual void SetTabStop(bool tabStop) = 0;
+  virtual void SetFocus() = 0;
+  virtual bool Focused() const = 0;
+
+  // What assistive technology reads out for the control.
+  virtual void SetAccessibility(const std::string& name, const std::string& description) = 0;
+
+  // Asks for the area, in client coordinates, to be repainted when the window next handles
+  // its messages.
+  virtual void Invalidate(const TRect& area) = 0;
+};
+
+// A top-level window. Its bounds are those of its client area, on the screen.
+class NativeForm : public NativeControl {
+ public:
+  virtual void SetStyle(const TFormStyle& style) = 0;
+  // The order in which Tab visits the controls, first to last.
+  virtual void SetTabOrder(const std::vector<TControl*>& order) = 0;
+  // Shows the window, centred on the screen when asked.
+  virtual void Show(bool centred) = 0;
+  virtual bool Visible() const = 0;
+  // Closes the window as its close button does, from the message loop, once the handler
+  // running now has returned.
+  virtual void PostClose() = 0;
+};
+
+namespace native {
+
+std::unique_ptr<NativeForm> CreateForm(TForm& form);
+std::unique_ptr<NativeControl> CreateGroupBox(TGroupBox& box, NativeControl& parent);
+std::unique_ptr<NativeControl> CreateImage(TImage& image, NativeControl& parent);
+std::unique_ptr<NativeControl> CreateShape(TShape& shape, NativeControl& parent);
+std::unique_ptr<NativeControl> CreateBevel(TBevel& bevel, NativeControl& parent);
+std::unique_ptr<NativeControl> CreateLabel(TLabel& label, NativeControl& parent);
+std::unique_ptr<NativeControl> CreateButton(TButton& button, NativeControl& parent);
+std::unique_ptr<NativeControl> CreateEdit(TEdit& edit, NativeControl& parent);
+std::unique_ptr<NativeControl> CreateStatusBar(TStatusBar& bar, NativeControl& parent);
+
+// The application: started before any window is made, stopped after the last is gone.
+void StartApplication(int& argc, char** argv);
+void StopApplication();
+void SetApplicationTitle(const std::string& title);
+// Shows the main form and handles messages until it is closed; returns the exit code.
+int RunMessageLoop(TForm& mainForm);
+// Handles the messages that are waiting, once, and returns.
+void ProcessMessages();
+// A message box with an error icon and an OK button; returns when it is closed.
+void ShowErrorBox(const std::string& title, const std::string& text, TForm* owner);
+// The hourglass over every window of the program, or the normal cursor again.
+void SetBusyCursor(bool busy);
+// How often the screen shows a new frame, in hertz; 0 when the platform does not say.
+double ScreenRefreshRate();
+
+}  // namespace native

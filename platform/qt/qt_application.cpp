@@ -1,0 +1,66 @@
+// The application's native side on Qt.
+
+#include <QApplication>
+#include <QCursor>
+#include <QFont>
+#include <QIcon>
+#include <QMessageBox>
+#include <QScreen>
+#include <memory>
+
+#include "form.h"
+#include "qt_control.h"
+
+namespace {
+
+std::unique_ptr<QApplication> application;
+
+}  // namespace
+
+void native::StartApplication(int& argc, char** argv) {
+  application = std::make_unique<QApplication>(argc, argv);
+  // The window is laid out in pixels for the classic 8-point "MS Sans Serif"; where that is
+  // not installed, take a sans-serif of the same narrow build so every text fits its control.
+  QFont::insertSubstitutions(
+      QStringLiteral("MS Sans Serif"),
+      {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+       QStringLiteral("Arial"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessivo2d.ico")));
+}
+
+void native::StopApplication() {
+  application.reset();
+}
+
+void native::SetApplicationTitle(const std::string& title) {
+  // Only the application name: a display name would be appended to every window title.
+  QApplication::setApplicationName(qt_platform::FromUtf8(title));
+}
+
+int native::RunMessageLoop(TForm& mainForm) {
+  mainForm.Show();
+  return QApplication::exec();
+}
+
+void native::ProcessMessages() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void native::ShowErrorBox(const std::string& title, const std::string& text, TForm* owner) {
+  QMessageBox box(QMessageBox::Critical, qt_platform::FromUtf8(title), qt_platform::FromUtf8(text),
+                  QMessageBox::Ok, owner ? qt_platform::WidgetOf(owner->Native()) : nullptr);
+  box.exec();
+}
+
+void native::SetBusyCursor(bool busy) {
+  if (busy) {
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  } else {
+    QGuiApplication::restoreOverrideCursor();
+  }
+}
+
+double native::ScreenRefreshRate() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->refreshRate() : 0.0;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+// The native side of a control on Qt: one widget, which the native control owns. A control
+// goes before its parent (the form destroys its controls last made first), so no widget is
+// ever deleted twice.
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "colors.h"
+#include "geometry.h"
+#include "native.h"
+
+namespace qt_platform {
+
+QColor ToQColor(TColor color);
+
+inline QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline std::string ToUtf8(const QString& text) {
+  return text.toStdString();
+}
+
+inline QRect ToQRect(const TRect& rect) {
+  return {rect.Left, rect.Top, rect.Width(), rect.Height()};
+}
+
+inline TRect FromQRect(const QRect& rect) {
+  return Bounds(rect.x(), rect.y(), rect.width(), rect.height());
+}
+
+// Any native control of this platform: it has a widget.
+class QtWidgetHolder {
+ public:
+  virtual ~QtWidgetHolder() = default;
+  virtual QWidget* Widget() const = 0;
+};
+
+// What every control's widget does alike, for a native control of the kind Base. A kind of
+// control with a text of its own overrides SetText and Text.
+template <class Base>
+class QtControlOf : public Base, public QtWidgetHolder {
+ public:
+  explicit QtControlOf(QWidget* widget) : widget_(widget) {}
+  ~QtControlOf() override { delete widget_; }
+  QtControlOf(const QtControlOf&) = delete;
+  QtControlOf& operator=(const QtControlOf&) = delete;
+
+  QWidget* Widget() const override { return widget_; }
+
+  void SetBounds(const TRect& bounds) override { widget_->setGeometry(ToQRect(bounds)); }
+  TRect Bounds() const override { return FromQRect(widget_->geometry()); }
+  void SetText(const std::string&) override {}
+  std::string Text() const override { return {}; }
+  void SetEnabled(bool enabled) override { widget_->setEnabled(enabled); }
+  bool Enabled() const override { return widget_->isEnabled(); }
+  void SetTabStop(bool tabStop) override {
+    widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+  }
+  void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
+  bool Focused() const override { return widget_->hasFocus(); }
+  void SetAccessibility(const std::string& name, const std::string& description) override {
+    widget_->setAccessibleName(FromUtf8(name));
+    widget_->setAccessibleDescription(FromUtf8(description));
+  }
+  void Invalidate(const TRect& area) override { widget_->update(ToQRect(area)); }
+
+ private:
+  QWidget* widget_;
+};
+
+using QtControl = QtControlOf<NativeControl>;
+
+// The widget of a control, as for its children to lie in.
+inline QWidget* WidgetOf(NativeControl& control) {
+  return dynamic_cast<QtWidgetHolder&>(control).Widget();
+}
+
+}  // namespace qt_platform

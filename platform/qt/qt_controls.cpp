@@ -1,0 +1,199 @@
+// The controls that Qt's own widgets show: the group box, the label, the buttons, the edit
+// field and the status bar; and the two the program draws itself, the shape and the bevel.
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "bevel.h"
+#include "button.h"
+#include "edit.h"
+#include "group_box.h"
+#include "label.h"
+#include "qt_control.h"
+#include "shape.h"
+#include "status_bar.h"
+
+namespace qt_platform {
+namespace {
+
+class GroupBoxControl final : public QtControl {
+ public:
+  explicit GroupBoxControl(QWidget* parent)
+      : QtControl(new QGroupBox(parent)), box_(static_cast<QGroupBox*>(Widget())) {}
+  void SetText(const std::string& text) override { box_->setTitle(FromUtf8(text)); }
+  std::string Text() const override { return ToUtf8(box_->title()); }
+  // A group box only holds controls; the keyboard passes it by.
+  void SetTabStop(bool) override { box_->setFocusPolicy(Qt::NoFocus); }
+
+ private:
+  QGroupBox* box_;
+};
+
+// A label grows to the right when its text needs more room than its place gives.
+class GrowingLabel final : public QLabel {
+ public:
+  explicit GrowingLabel(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    Grow();
+  }
+
+ public:
+  void Grow() {
+    const int needed = sizeHint().width();
+    if (width() < needed) resize(needed, height());
+  }
+};
+
+class LabelControl final : public QtControl {
+ public:
+  explicit LabelControl(QWidget* parent)
+      : QtControl(new GrowingLabel(parent)), label_(static_cast<GrowingLabel*>(Widget())) {}
+  void SetText(const std::string& text) override {
+    label_->setText(FromUtf8(text));
+    label_->Grow();
+  }
+  std::string Text() const override { return ToUtf8(label_->text()); }
+
+ private:
+  GrowingLabel* label_;
+};
+
+// Enter presses a focused button as Space does, as on Windows.
+class PushButton final : public QPushButton {
+ public:
+  explicit PushButton(QWidget* parent) : QPushButton(parent) { setAutoDefault(false); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      if (!event->isAutoRepeat()) animateClick();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
+class ButtonControl final : public QtControl {
+ public:
+  ButtonControl(TButton& button, QWidget* parent)
+      : QtControl(new PushButton(parent)), button_(static_cast<PushButton*>(Widget())) {
+    QObject::connect(button_, &QPushButton::clicked, [&button] { button.Click(); });
+  }
+  void SetText(const std::string& text) override { button_->setText(FromUtf8(text)); }
+  std::string Text() const override { return ToUtf8(button_->text()); }
+
+ private:
+  PushButton* button_;
+};
+
+class EditControl final : public QtControl {
+ public:
+  explicit EditControl(QWidget* parent)
+      : QtControl(new QLineEdit(parent)), edit_(static_cast<QLineEdit*>(Widget())) {}
+  void SetText(const std::string& text) override { edit_->setText(FromUtf8(text)); }
+  std::string Text() const override { return ToUtf8(edit_->text()); }
+
+ private:
+  QLineEdit* edit_;
+};
+
+// A status bar as one simple panel: a label across its whole width.
+class StatusBarControl final : public QtControl {
+ public:
+  explicit StatusBarControl(QWidget* parent)
+      : QtControl(new QStatusBar(parent)),
+        bar_(static_cast<QStatusBar*>(Widget())),
+        text_(new QLabel(bar_)) {
+    bar_->setSizeGripEnabled(false);
+    bar_->addWidget(text_, 1);
+  }
+  void SetText(const std::string& text) override { text_->setText(FromUtf8(text)); }
+  std::string Text() const override { return ToUtf8(text_->text()); }
+
+ private:
+  QStatusBar* bar_;
+  QLabel* text_;
+};
+
+class ShapeWidget final : public QWidget {
+ public:
+  ShapeWidget(const TShape& shape, QWidget* parent) : QWidget(parent), shape_(shape) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(shape_.PenColor()));
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), ToQColor(shape_.BrushColor()));
+  }
+
+ private:
+  const TShape& shape_;
+};
+
+class BevelWidget final : public QWidget {
+ public:
+  explicit BevelWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  // Lowered: a shadow along the top and left edges, a highlight along the bottom and right.
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const int right = width() - 1;
+    const int bottom = height() - 1;
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawLine(0, 0, right, 0);
+    painter.drawLine(0, 0, 0, bottom);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(right, 0, right, bottom);
+    painter.drawLine(0, bottom, right, bottom);
+  }
+};
+
+}  // namespace
+}  // namespace qt_platform
+
+namespace native {
+
+using namespace qt_platform;
+
+std::unique_ptr<NativeControl> CreateGroupBox(TGroupBox&, NativeControl& parent) {
+  return std::make_unique<GroupBoxControl>(WidgetOf(parent));
+}
+
+std::unique_ptr<NativeControl> CreateLabel(TLabel&, NativeControl& parent) {
+  return std::make_unique<LabelControl>(WidgetOf(parent));
+}
+
+std::unique_ptr<NativeControl> CreateButton(TButton& button, NativeControl& parent) {
+  return std::make_unique<ButtonControl>(button, WidgetOf(parent));
+}
+
+std::unique_ptr<NativeControl> CreateEdit(TEdit&, NativeControl& parent) {
+  return std::make_unique<EditControl>(WidgetOf(parent));
+}
+
+std::unique_ptr<NativeControl> CreateStatusBar(TStatusBar&, NativeControl& parent) {
+  return std::make_unique<StatusBarControl>(WidgetOf(parent));
+}
+
+std::unique_ptr<NativeControl> CreateShape(TShape& shape, NativeControl& parent) {
+  return std::make_unique<QtControl>(new ShapeWidget(shape, WidgetOf(parent)));
+}
+
+std::unique_ptr<NativeControl> CreateBevel(TBevel&, NativeControl& parent) {
+  return std::make_unique<QtControl>(new BevelWidget(WidgetOf(parent)));
+}
+
+}  // namespace native

@@ -1,0 +1,107 @@
+// The form on Qt: a top-level widget with the form's title, colour, font and border, which
+// reports its size changes and asks the form before it closes.
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QPalette>
+#include <QScreen>
+
+#include "form.h"
+#include "qt_control.h"
+
+namespace qt_platform {
+namespace {
+
+class FormWidget final : public QWidget {
+ public:
+  explicit FormWidget(TForm& form) : form_(form) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    form_.Resized();
+  }
+
+  void closeEvent(QCloseEvent* event) override {
+    if (!form_.CloseQuery()) {
+      event->ignore();
+      return;
+    }
+    QWidget::closeEvent(event);
+  }
+
+ private:
+  TForm& form_;
+};
+
+class FormControl final : public QtControlOf<NativeForm> {
+ public:
+  explicit FormControl(TForm& form)
+      : QtControlOf(new FormWidget(form)), widget_(static_cast<FormWidget*>(Widget())) {}
+
+  void SetText(const std::string& text) override { widget_->setWindowTitle(FromUtf8(text)); }
+  std::string Text() const override { return ToUtf8(widget_->windowTitle()); }
+  void SetTabStop(bool) override {}
+  void SetFocus() override { widget_->activateWindow(); }
+  bool Focused() const override { return widget_->isActiveWindow(); }
+
+  void SetStyle(const TFormStyle& style) override {
+    SetText(style.Caption);
+    QPalette palette = widget_->palette();
+    palette.setColor(QPalette::Window, ToQColor(style.Color));
+    palette.setColor(QPalette::WindowText, ToQColor(style.Font.Color));
+    widget_->setPalette(palette);
+    widget_->setAutoFillBackground(true);
+    QFont font(FromUtf8(style.Font.Name));
+    if (style.Font.Height < 0) font.setPixelSize(-style.Font.Height);
+    widget_->setFont(font);
+    widget_->resize(style.ClientWidth, style.ClientHeight);
+    fixedSize_ = style.BorderStyle == bsSingle;
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style.BorderIcons & biSystemMenu) {
+      flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+    if (style.BorderIcons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
+    if ((style.BorderIcons & biMaximize) && !fixedSize_) flags |= Qt::WindowMaximizeButtonHint;
+    widget_->setWindowFlags(flags);
+  }
+
+  void SetTabOrder(const std::vector<TControl*>& order) override {
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      QWidget::setTabOrder(WidgetOf(order[i - 1]->Native()), WidgetOf(order[i]->Native()));
+    }
+  }
+
+  void Show(bool centred) override {
+    // A single border keeps the window at its designed size.
+    if (fixedSize_) widget_->setFixedSize(widget_->size());
+    if (centred) {
+      if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = widget_->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        widget_->move(frame.topLeft());
+      }
+    }
+    widget_->show();
+  }
+
+  bool Visible() const override { return widget_->isVisible(); }
+
+  void PostClose() override {
+    QMetaObject::invokeMethod(widget_, &QWidget::close, Qt::QueuedConnection);
+  }
+
+ private:
+  FormWidget* widget_;
+  bool fixedSize_ = false;
+};
+
+}  // namespace
+
+}  // namespace qt_platform
+
+std::unique_ptr<NativeForm> native::CreateForm(TForm& form) {
+  return std::make_unique<qt_platform::FormControl>(form);
+}

@@ -1,0 +1,136 @@
+// The picture control on Qt: a widget that shows the picture's memory as it is, reports
+// every press (a double click as a second press) and every move, and gathers repaint
+// requests into one rectangle.
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "image.h"
+#include "qt_control.h"
+
+namespace qt_platform {
+namespace {
+
+TShiftState ShiftStateOf(const QMouseEvent& event) {
+  TShiftState shift = 0;
+  const Qt::KeyboardModifiers keys = event.modifiers();
+  if (keys & Qt::ShiftModifier) shift |= ssShift;
+  if (keys & Qt::AltModifier) shift |= ssAlt;
+  if (keys & Qt::ControlModifier) shift |= ssCtrl;
+  const Qt::MouseButtons buttons = event.buttons();
+  if (buttons & Qt::LeftButton) shift |= ssLeft;
+  if (buttons & Qt::RightButton) shift |= ssRight;
+  if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+  return shift;
+}
+
+// The pixel under the pointer. Positions can be fractional on scaled screens, and, while the
+// mouse is captured, anywhere on the desktop: they are floored and kept inside int.
+int PixelCoordinate(double position) {
+  if (std::isnan(position)) return 0;
+  constexpr double kLowest = std::numeric_limits<int>::min();
+  constexpr double kHighest = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(std::floor(position), kLowest, kHighest));
+}
+
+class ImageWidget final : public QWidget {
+ public:
+  ImageWidget(TImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+    setMouseTracking(true);
+  }
+
+  void AskToRepaint(const QRect& area) {
+    // Once there is a picture it covers the whole control: nothing behind it needs painting
+    // first, so a repaint no longer fills the background under it.
+    if (image_.HasPicture()) setAttribute(Qt::WA_OpaquePaintEvent);
+    // One growing rectangle rather than one request per change: Qt keeps every requested
+    // rectangle in a region, and thousands of small ones cost more than painting them.
+    pendingRepaint_ = pendingRepaint_.united(area);
+    update(pendingRepaint_);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    pendingRepaint_ = QRect();
+    const TBitmap* picture = image_.PictureShown();
+    if (picture == nullptr) return;
+    // The picture's own memory, shown without a copy.
+    const QImage pixels(reinterpret_cast<const uchar*>(picture->ScanLine(0)), picture->Width(),
+                        picture->Height(),
+                        static_cast<qsizetype>(picture->PixelsPerRow() * sizeof(std::uint32_t)),
+                        QImage::Format_RGB32);
+    QPainter painter(this);
+    // Drawn pixel for pixel; on a scaled screen each pixel becomes a block, never a blur.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(event->rect(), pixels, event->rect());
+  }
+
+  void mousePressEvent(QMouseEvent* event) override {
+    unreleasedPress_ = event->button();
+    Press(*event);
+  }
+
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    unreleasedPress_ = Qt::NoButton;
+    QWidget::mouseReleaseEvent(event);
+  }
+
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    // Every press counts, so a double click is two presses. Depending on the platform, Qt
+    // hands the widget the second press as the double click alone, or as a press and then
+    // the double click; count it once either way.
+    if (unreleasedPress_ == event->button()) return;
+    unreleasedPress_ = event->button();
+    Press(*event);
+  }
+
+  void mouseMoveEvent(QMouseEvent* event) override {
+    image_.MouseMove(ShiftStateOf(*event), PixelCoordinate(event->position().x()),
+                     PixelCoordinate(event->position().y()));
+  }
+
+ private:
+  void Press(const QMouseEvent& event) {
+    TMouseButton button;
+    switch (event.button()) {
+      case Qt::LeftButton:
+        button = mbLeft;
+        break;
+      case Qt::RightButton:
+        button = mbRight;
+        break;
+      case Qt::MiddleButton:
+        button = mbMiddle;
+        break;
+      default:
+        return;
+    }
+    image_.MouseDown(button, ShiftStateOf(event), PixelCoordinate(event.position().x()),
+                     PixelCoordinate(event.position().y()));
+  }
+
+  TImage& image_;
+  QRect pendingRepaint_;
+  Qt::MouseButton unreleasedPress_ = Qt::NoButton;
+};
+
+class ImageControl final : public QtControl {
+ public:
+  ImageControl(TImage& image, QWidget* parent)
+      : QtControl(new ImageWidget(image, parent)), widget_(static_cast<ImageWidget*>(Widget())) {}
+  void Invalidate(const TRect& area) override { widget_->AskToRepaint(ToQRect(area)); }
+
+ private:
+  ImageWidget* widget_;
+};
+
+}  // namespace
+}  // namespace qt_platform
+
+std::unique_ptr<NativeControl> native::CreateImage(TImage& image, NativeControl& parent) {
+  return std::make_unique<qt_platform::ImageControl>(image, qt_platform::WidgetOf(parent));
+}

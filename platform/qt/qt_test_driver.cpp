@@ -1,0 +1,128 @@
+// The test driver on Qt: events sent to the controls' widgets as Qt delivers the platform's
+// input to them.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "button.h"
+#include "edit.h"
+#include "form.h"
+#include "qt_control.h"
+#include "test_driver.h"
+
+namespace qt_platform {
+namespace {
+
+Qt::MouseButton QtButton(TMouseButton button) {
+  switch (button) {
+    case mbLeft:
+      return Qt::LeftButton;
+    case mbRight:
+      return Qt::RightButton;
+    case mbMiddle:
+      return Qt::MiddleButton;
+  }
+  return Qt::NoButton;
+}
+
+Qt::MouseButtons QtButtons(TShiftState held) {
+  Qt::MouseButtons buttons;
+  if (held & ssLeft) buttons |= Qt::LeftButton;
+  if (held & ssRight) buttons |= Qt::RightButton;
+  if (held & ssMiddle) buttons |= Qt::MiddleButton;
+  return buttons;
+}
+
+Qt::KeyboardModifiers QtModifiers(TShiftState held) {
+  Qt::KeyboardModifiers keys;
+  if (held & ssShift) keys |= Qt::ShiftModifier;
+  if (held & ssAlt) keys |= Qt::AltModifier;
+  if (held & ssCtrl) keys |= Qt::ControlModifier;
+  return keys;
+}
+
+class QtTestDriver final : public TestDriver {
+ public:
+  void ShowAndWait(TForm& form) override {
+    form.Show();
+    if (!QTest::qWaitForWindowExposed(WidgetOf(form.Native()))) {
+      throw std::runtime_error("the window did not appear");
+    }
+  }
+
+  void MouseDown(TControl& control, TMouseButton button, TPoint at, TShiftState held) override {
+    Send(control, QEvent::MouseButtonPress, QtButton(button), at, held);
+  }
+  void MouseUp(TControl& control, TMouseButton button, TPoint at, TShiftState held) override {
+    Send(control, QEvent::MouseButtonRelease, QtButton(button), at, held);
+  }
+  void MouseMove(TControl& control, TPoint at, TShiftState held) override {
+    Send(control, QEvent::MouseMove, Qt::NoButton, at, held);
+  }
+
+  void Click(TButton& button) override {
+    QTest::mouseClick(WidgetOf(button.Native()), Qt::LeftButton);
+  }
+
+  void Type(TEdit& field, const std::string& text) override {
+    QWidget* widget = WidgetOf(field.Native());
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    if (text.empty()) {
+      QTest::keyClick(widget, Qt::Key_Backspace);
+      return;
+    }
+    // One key a character, carrying the character as its text, as a keyboard of any layout
+    // delivers it.
+    for (const char32_t character : FromUtf8(text).toUcs4()) {
+      const QString typed = QString::fromUcs4(&character, 1);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed);
+      QApplication::sendEvent(widget, &press);
+      QApplication::sendEvent(widget, &release);
+    }
+  }
+
+  void PressTab() override { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+  void PressEnter() override { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+
+  TControl* FocusedControl(TForm& form) override {
+    const QWidget* focused = QApplication::focusWidget();
+    for (const auto& control : form.Components()) {
+      if (WidgetOf(control->Native()) == focused) return control.get();
+    }
+    return nullptr;
+  }
+
+  void Close(TForm& form) override { WidgetOf(form.Native())->close(); }
+
+  void Wait(int milliseconds) override { QTest::qWait(milliseconds); }
+
+  TColor ShownPixel(TControl& control, TPoint at) override {
+    const QImage shown = WidgetOf(control.Native())->grab(QRect(at.X, at.Y, 1, 1)).toImage();
+    return shown.pixel(0, 0) & 0xFFFFFFu;
+  }
+
+ private:
+  static void Send(TControl& control, QEvent::Type type, Qt::MouseButton button, TPoint at,
+                   TShiftState held) {
+    QWidget* widget = WidgetOf(control.Native());
+    const QPointF local(at.X, at.Y);
+    QMouseEvent event(type, local, widget->mapToGlobal(local), button, QtButtons(held),
+                      QtModifiers(held));
+    QApplication::sendEvent(widget, &event);
+  }
+};
+
+}  // namespace
+}  // namespace qt_platform
+
+std::unique_ptr<TestDriver> TestDriver::Create() {
+  return std::make_unique<qt_platform::QtTestDriver>();
+}
+
+void TestDriver::PrepareEnvironment() {
+  // Headless unless told otherwise, also when CTest only asks for the list of tests.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}

@@ -1,0 +1,61 @@
+// The controls that only show what they are given: each makes its native control and hands
+// its text to it.
+
+#include "bevel.h"
+#include "edit.h"
+#include "group_box.h"
+#include "label.h"
+#include "native.h"
+#include "status_bar.h"
+
+TBevel::TBevel(std::string name, TControl& parent) : TControl(std::move(name), &parent) {
+  AttachNative(native::CreateBevel(*this, ParentNative()));
+}
+
+TGroupBox::TGroupBox(std::string name, TControl& parent) : TControl(std::move(name), &parent) {
+  AttachNative(native::CreateGroupBox(*this, ParentNative()));
+}
+
+void TGroupBox::SetCaption(const std::string& caption) {
+  Native().SetText(caption);
+}
+
+std::string TGroupBox::Caption() const {
+  return Native().Text();
+}
+
+TLabel::TLabel(std::string name, TControl& parent) : TControl(std::move(name), &parent) {
+  AttachNative(native::CreateLabel(*this, ParentNative()));
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+  Native().SetText(caption);
+}
+
+std::string TLabel::Caption() const {
+  return Native().Text();
+}
+
+TEdit::TEdit(std::string name, TControl& parent) : TControl(std::move(name), &parent) {
+  AttachNative(native::CreateEdit(*this, ParentNative()));
+}
+
+void TEdit::SetText(const std::string& text) {
+  Native().SetText(text);
+}
+
+std::string TEdit::Text() const {
+  return Native().Text();
+}
+
+TStatusBar::TStatusBar(std::string name, TControl& parent) : TControl(std::move(name), &parent) {
+  AttachNative(native::CreateStatusBar(*this, ParentNative()));
+}
+
+void TStatusBar::SetSimpleText(const std::string& text) {
+  Native().SetText(text);
+}
+
+std::string TStatusBar::SimpleText() const {
+  return Native().Text();
+}
