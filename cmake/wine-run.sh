@@ -32,6 +32,12 @@ readonly READY="$WINEPREFIX/.tessivo-prefix-ready"
 make_prefix() {
   rm -rf "$WINEPREFIX"
   wine wineboot --init
+  # The user's folders (Documents, Desktop, ...) stay inside the prefix: Wine links them to
+  # the home folder.
+  local folder
+  for folder in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$folder" ]; then rm "$folder" && mkdir "$folder"; fi
+  done
   # Windows are not handed to an X window manager: there is none on the test screen, and
   # without this every DestroyWindow of a top-level window waits 2 s for one to answer.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
