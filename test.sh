@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs every test: once as the program is built for use,
-# once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once more under AddressSanitizer and UndefinedBehaviorSanitizer, fuzzes the number fields,
+# then builds for Windows and runs those tests under Wine (TESSIVO_SKIP_WINDOWS=1 skips that).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -31,3 +32,5 @@ trap 'rm -rf "$corpus"' EXIT
 cp fuzz/corpus/* "$corpus"/
 build-fuzz/fuzz/number_field_fuzzer -max_total_time="$TESSIVO_FUZZ_SECONDS" \
   -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
+
+scripts/windows-tests.sh

@@ -11,6 +11,11 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick
   fonts-dejavu-core fonts-liberation2
   valgrind hyperfine time python3
+  # The Windows build (mingw-w64, posix threads; GoogleTest from source) and Wine to test it,
+  # with the X11 libraries Wine's display driver loads when a window opens.
+  g++-mingw-w64-x86-64-posix googletest
+  wine wine64 fonts-liberation
+  libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1
 )
 
 missing=()

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The Windows stage of ./test.sh: cross-builds the program and its tests for 64-bit Windows
+# with mingw-w64 (`cmake --preset windows`, into build-windows/) and runs the tests under Wine.
+#
+# The tests run in a Wine prefix of the build's own, build-windows/wine-prefix, made on the
+# first run (about 10 s) and kept; cmake/wine-run.sh makes it and starts every test program
+# in it. One Wine server serves the whole stage and is stopped at its end, also on failure.
+# Nothing reaches the desktop or the home folder: no menu entries, no links to it.
+#
+# TESSIVO_SKIP_WINDOWS=1 skips the stage (for a quicker ./test.sh while working; CI never sets
+# it). Needs no display: the engine's tests open no window. When the build has window tests
+# (build-windows/tests/gui), they get a virtual X screen of their own (Xvfb).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "${TESSIVO_SKIP_WINDOWS:-0}" = 1 ]; then
+  echo "== Windows build: skipped (TESSIVO_SKIP_WINDOWS=1) =="
+  exit 0
+fi
+
+readonly BUILD=build-windows
+# The prefix the toolchain file gives cmake/wine-run.sh: ${CMAKE_BINARY_DIR}/wine-prefix.
+WINEPREFIX="$PWD/$BUILD/wine-prefix"
+export WINEPREFIX
+readonly SCREEN_WIDTH=1280 SCREEN_HEIGHT=1024
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+started=$SECONDS
+
+# Starts Xvfb on the first free display number and points DISPLAY at it.
+xvfb_start() {
+  local numberFile="$WORK/display-number"
+  : >"$numberFile"
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp \
+    3>"$numberFile" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local deadline=$((SECONDS + 20))
+  while ! grep -q '^[0-9]' "$numberFile"; do
+    if ! kill -0 "$XVFB_PID" 2>/dev/null; then
+      cat "$WORK/xvfb.log" >&2
+      echo "Xvfb did not start" >&2
+      exit 1
+    fi
+    if ((SECONDS >= deadline)); then
+      echo "Xvfb did not report its display number within 20 s" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+  DISPLAY=":$(head -n1 "$numberFile")"
+  export DISPLAY
+  echo "Xvfb (pid $XVFB_PID) on display $DISPLAY"
+}
+
+wine_server_stop() {
+  if [ -e "$WINEPREFIX" ]; then
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+  fi
+}
+
+cleanup() {
+  wine_server_stop
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+echo "== Windows build (mingw-w64), tests under Wine =="
+cmake --preset windows
+cmake --build --preset windows
+
+# The Wine programs see the same screen all stage long, whatever the caller's is: none, or
+# the virtual one the window tests need.
+unset DISPLAY WAYLAND_DISPLAY
+if [ -d "$BUILD/tests/gui" ]; then xvfb_start; fi
+
+# A server left by an earlier `ctest` would keep the screen it was started with.
+wine_server_stop
+# The prefix (made if missing), a Wine server that stays up until cleanup, and Wine's
+# background services, all before CTest: started from a test, they would hold on to its output.
+TESSIVO_WINE_LINGER='' cmake/wine-run.sh "$WINEPREFIX" cmd /c exit
+export TESSIVO_WINE_LINGER=''
+
+ctest --test-dir "$BUILD" --output-on-failure --no-tests=error --timeout 300
+
+echo "== Windows stage done in $((SECONDS - started)) s =="
