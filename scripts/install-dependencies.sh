@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick desktop-file-utils twm
   fonts-dejavu-core fonts-liberation2
   valgrind hyperfine time python3
   # The Windows build (mingw-w64, posix threads; GoogleTest from source) and Wine to test it,

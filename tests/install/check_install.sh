@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Installs a configured and built tree into temporary folders and checks what lands where.
+#
+#   check_install.sh CMAKE BUILD_DIR SOURCE_DIR
+#
+# First with DESTDIR (a file meant for a path outside the prefix lands harmlessly inside
+# DESTDIR, where the listing shows it), then with only --prefix, whose install manifest must
+# name nothing outside the prefix. Both times the tree must be exactly: the program in bin,
+# the desktop entry in share/applications, one icon per size in share/icons/hicolor; the entry
+# must pass desktop-file-validate without a word, and name the installed program and icon.
+set -euo pipefail
+
+cmake=$1 build=$2 source=$3
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+work=$(mktemp -d)
+# Installing rewrites the build tree's install manifest; a real install's one is kept.
+manifest="$build/install_manifest.txt"
+[ -e "$manifest" ] && cp -p "$manifest" "$work/saved-manifest"
+cleanUp() {
+  if [ -e "$work/saved-manifest" ]; then
+    mv -f "$work/saved-manifest" "$manifest"
+  else
+    rm -f "$manifest"
+  fi
+  rm -rf "$work"
+}
+trap cleanUp EXIT
+
+expected="bin/tessivo2d
+share/applications/tessivo2d.desktop
+share/icons/hicolor/16x16/apps/tessivo2d.png
+share/icons/hicolor/256x256/apps/tessivo2d.png
+share/icons/hicolor/32x32/apps/tessivo2d.png"
+
+# Every file and link under $1, relative to it, sorted.
+listTree() {
+  (cd "$1" && find . \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort)
+}
+
+# The width and height a PNG file declares, as "WxH".
+pngSize() {
+  local signature
+  signature=$(od -An -tx1 -N8 "$1" | tr -d ' \n')
+  [ "$signature" = 89504e470d0a1a0a ] || { echo "not a PNG"; return; }
+  od -An -tu1 -j16 -N8 "$1" |
+    awk '{ printf "%dx%d\n", $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }'
+}
+
+# Checks the installed tree under the prefix folder $1.
+checkPrefix() {
+  local prefix=$1 listing size
+  listing=$(listTree "$prefix")
+  [ "$listing" = "$expected" ] ||
+    fail "installed under $prefix:"$'\n'"$listing"$'\n'"expected:"$'\n'"$expected"
+
+  [ -x "$prefix/bin/tessivo2d" ] || fail "bin/tessivo2d is not executable"
+
+  local entry="$prefix/share/applications/tessivo2d.desktop" report
+  report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate failed: $report"
+  [ -z "$report" ] || fail "desktop-file-validate has something to say: $report"
+  cmp -s "$entry" "$source/ui/tessivo2d.desktop" || fail "the installed desktop entry differs"
+  local exec icon
+  exec=$(sed -n 's/^Exec=//p' "$entry")
+  icon=$(sed -n 's/^Icon=//p' "$entry")
+  [ -x "$prefix/bin/$exec" ] || fail "the entry starts '$exec', which is not in bin"
+
+  for size in 16 32 256; do
+    local installed="$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+    [ -f "$installed" ] || fail "no icon '$icon' at ${size}x${size}"
+    cmp -s "$installed" "$source/ui/tessivo2d-$size.png" ||
+      fail "the ${size}x${size} icon is not ui/tessivo2d-$size.png"
+    [ "$(pngSize "$installed")" = "${size}x${size}" ] ||
+      fail "the icon in ${size}x${size} is $(pngSize "$installed")"
+  done
+}
+
+# With DESTDIR: everything lands under DESTDIR + prefix, and nothing else under DESTDIR.
+prefix=/opt/tessivo-install-test
+DESTDIR="$work/destdir" "$cmake" --install "$build" --prefix "$prefix" >"$work/destdir.log" 2>&1 ||
+  { cat "$work/destdir.log" >&2; fail "cmake --install with DESTDIR failed"; }
+outside=$(listTree "$work/destdir" | awk -v p="${prefix#/}/" 'index($0, p) != 1')
+[ -z "$outside" ] || fail "installed outside the prefix, under DESTDIR:"$'\n'"$outside"
+checkPrefix "$work/destdir$prefix"
+
+# With only a prefix: the manifest names nothing outside it.
+prefix="$work/prefix"
+"$cmake" --install "$build" --prefix "$prefix" >"$work/prefix.log" 2>&1 ||
+  { cat "$work/prefix.log" >&2; fail "cmake --install --prefix failed"; }
+outside=$(awk -v p="$prefix/" 'index($0, p) != 1' "$manifest")
+[ -z "$outside" ] || fail "installed outside the prefix:"$'\n'"$outside"
+checkPrefix "$prefix"
+
+echo "installed tree as expected, with DESTDIR and with a prefix alone"
