@@ -3,37 +3,50 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "canvas.h"
 #include "field_painter.h"
+#include "frame_pacer.h"
 
-// Draws a run on the field display: every change goes straight into the display's pixels,
-// and each yield asks once to repaint the rows changed since the last, then lets the window
-// handle what is waiting.
+// Draws a run on the field display. Every change goes straight into the display's pixels;
+// at each yield the window handles its waiting messages, and the rows changed since the last
+// repaint are asked to be repainted only when a frame of the screen has passed since then,
+// so that the screen shows the run at its own pace. Present() brings the rest to the screen
+// when the run is over.
 class DisplayPainter final : public tessivo::FieldPainter {
  public:
+  // Paced by the screen's refresh rate, yielding to the application's message loop.
   explicit DisplayPainter(TBitmap& display);
+  // With the pacing and the yield given, as tests give them.
+  DisplayPainter(TBitmap& display, FramePacer pacer, std::function<void()> handleMessages);
 
   void PaintCell(int x, int y, std::uint8_t state) override {
     // A table rather than `state ? live : dead`, which compiles to a branch that a chaotic
     // rule's changes mispredict half the time.
     pixels_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = kColours[state != 0];
-    top_ = std::min<std::ptrdiff_t>(top_, y);
-    bottom_ = std::max<std::ptrdiff_t>(bottom_, y);
+    MarkRow(y);
   }
 
   void PresentAndYield() override;
 
-  // Asks for the repaint of what changed since the last yield, without yielding.
+  // Asks now for the repaint of every row changed since the last repaint.
   void Present();
 
  private:
   static constexpr std::uint32_t kColours[2] = {PixelOf(clWhite), PixelOf(clBlack)};
 
+  void MarkRow(std::ptrdiff_t y) {
+    top_ = std::min(top_, y);
+    bottom_ = std::max(bottom_, y);
+  }
+
   TBitmap& display_;
+  FramePacer pacer_;
+  std::function<void()> handleMessages_;
   std::uint32_t* pixels_;
   std::ptrdiff_t stride_;
-  // The rows changed since the last yield. Not of type int: a pixel store could then alias
+  // The rows changed since the last repaint. Not of type int: a pixel store could then alias
   // them, and the compiler would keep them in memory rather than in registers.
   std::ptrdiff_t top_ = PTRDIFF_MAX;
   std::ptrdiff_t bottom_ = PTRDIFF_MIN;

@@ -9,8 +9,9 @@
 #   run_window.sh drive PROGRAM EXPECTED_DISPLAY
 #     Rule cells are clicked in the editor and the generation count typed in; after
 #     "Executar" the field display must equal, pixel for pixel, what expected_display computes
-#     with the engine alone, and the status bar must show that the run is over. A last, long
-#     run is closed while it draws, which must still end with exit code 0.
+#     with the cell-by-cell step, and the status bar must show that the run is over. A last,
+#     long run must show the display changing while it draws, and is closed meanwhile, which
+#     must still end with exit code 0.
 #
 # Sourced instead of run (as scripts/screenshot.sh and scripts/valgrind-check.sh do), it only
 # defines the helpers: session_begin, xsession_start, app_start, app_wait_window,
@@ -371,12 +372,27 @@ case_drive() {
     fail "after the run the status bar did not show what it shows when a run is over (see $WORK/status-after-run.png and $WORK/status-ready.png)"
   note "a run of 0 generations leaves just the seed; the status bar showed the end of the run both times"
 
-  # Closed while a long run draws, the program finishes the run first; it must then end
-  # normally.
-  app_type $COUNT_FIELD_X $COUNT_FIELD_Y 2000
+  # A long run: the display changes on the screen while it runs, not only at its end.
+  app_type $COUNT_FIELD_X $COUNT_FIELD_Y 30000
   app_click $RUN_BUTTON_X $RUN_BUTTON_Y
-  sleep 0.2
-  close_and_expect_success 90
+  local shot pictures=()
+  for shot in 1 2 3 4; do
+    sleep 0.1
+    app_capture "$WORK/running-$shot.png"
+    crop "$WORK/running-$shot.png" "$WORK/running-status-$shot.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
+    same_image "$WORK/running-status-$shot.png" "$WORK/status-ready.png" &&
+      fail "the run of 30000 generations was over after $shot screenshots (see $WORK/running-$shot.png)"
+    crop "$WORK/running-$shot.png" "$WORK/running-display-$shot.png" $DISPLAY_WIDTH $DISPLAY_HEIGHT $DISPLAY_X $DISPLAY_Y
+    pictures+=("$(md5sum <"$WORK/running-display-$shot.png")")
+  done
+  local distinct
+  distinct=$(printf '%s\n' "${pictures[@]}" | sort -u | wc -l)
+  ((distinct >= 3)) || fail "during the run the display showed only $distinct different pictures in 4 screenshots (see $WORK/running-*.png)"
+  note "during a long run the display changes on the screen: $distinct different pictures in 4 screenshots"
+
+  # Closed while that run draws, the program finishes the run first; it must then end
+  # normally.
+  close_and_expect_success 120
 }
 
 if ! (return 0 2>/dev/null); then

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+// Paces the repaints of a picture that changes faster than the screen can show it: a repaint
+// is due once a frame of the screen has passed since the last one. What is drawn meanwhile
+// waits and goes with the next repaint, so the picture reaches the screen at the screen's own
+// rate instead of thousands of times a second, most of which no one could ever see.
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using Now = std::function<Clock::time_point()>;
+
+  // `framesPerSecond` is the screen's refresh rate; `now` reads the clock, as a test may
+  // read its own.
+  explicit FramePacer(double framesPerSecond, Now now = &Clock::now);
+
+  // Whether a repaint is due now: the first always is, and later ones a frame after the last.
+  bool RepaintDue() const;
+  // A repaint was asked for now.
+  void Repainted();
+
+  Clock::duration FrameInterval() const { return interval_; }
+
+ private:
+  Clock::duration interval_;
+  Now now_;
+  bool repainted_ = false;
+  Clock::time_point lastRepaint_{};
+};
