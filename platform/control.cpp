@@ -48,3 +48,9 @@ bool TControl::Focused() const {
 void TControl::SetAccessibility(const std::string& name, const std::string& description) {
   native_->SetAccessibility(name, description);
 }
+
+void TControl::SetHint(const std::string& hint) {
+  if (hint == hint_) return;
+  hint_ = hint;
+  native_->SetHint(hint);
+}

@@ -43,6 +43,10 @@ class TControl {
 
   void SetAccessibility(const std::string& name, const std::string& description);
 
+  // The tip shown while the pointer rests over the control; empty for none.
+  void SetHint(const std::string& hint);
+  const std::string& Hint() const { return hint_; }
+
   NativeControl& Native() const { return *native_; }
 
  protected:
@@ -57,5 +61,6 @@ class TControl {
   TControl* parent_;
   int tabOrder_ = 0;
   bool tabStop_ = false;
+  std::string hint_;
   std::unique_ptr<NativeControl> native_;
 };

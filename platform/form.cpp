@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "application.h"
 #include "native.h"
@@ -59,6 +60,7 @@ void TForm::FinishBuilding() {
   };
   visit(this);
   Window().SetTabOrder(order);
+  tabOrder_ = std::move(order);
 }
 
 void TForm::Loaded() {
@@ -70,6 +72,7 @@ void TForm::Loaded() {
 
 void TForm::Show() {
   Window().Show(position_ == poScreenCenter);
+  if (!tabOrder_.empty()) tabOrder_.front()->SetFocus();
 }
 
 bool TForm::Visible() const {
@@ -81,6 +84,19 @@ void TForm::Resized() {
   Application->RunHandler([this] {
     if (OnResize) OnResize();
   });
+}
+
+void TForm::KeyDown(TKey key, TShiftState shift) {
+  Application->RunHandler([&] {
+    if (OnKeyDown) OnKeyDown(key, shift);
+  });
+}
+
+TControl* TForm::ActiveControl() const {
+  for (const auto& control : components_) {
+    if (control->Focused()) return control.get();
+  }
+  return nullptr;
 }
 
 bool TForm::CloseQuery() {

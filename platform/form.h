@@ -8,6 +8,8 @@
 
 #include "colors.h"
 #include "control.h"
+#include "keyboard.h"
+#include "mouse.h"
 
 class NativeForm;
 
@@ -62,12 +64,18 @@ class TForm : public TControl {
 
   // Called by the application once the form exists: runs OnCreate.
   void Loaded();
-  // Shows the form, centred on its screen when its position asks for that.
+  // Shows the form, centred on its screen when its position asks for that, with the
+  // keyboard focus on the first control in the tab order.
   void Show();
   bool Visible() const;
 
+  // The control that has the keyboard focus, if any.
+  TControl* ActiveControl() const;
+
   // The platform reports every change of the window's size...
   void Resized();
+  // ...every key that no control took for itself, such as Ctrl+Z over a button...
+  void KeyDown(TKey key, TShiftState shift);
   // ...and asks, when the user closes the window, whether it may close now. While an event
   // handler runs it may not: the close then waits until the handler is done.
   bool CloseQuery();
@@ -76,10 +84,12 @@ class TForm : public TControl {
 
   std::function<void()> OnCreate;
   std::function<void()> OnResize;
+  std::function<void(TKey key, TShiftState shift)> OnKeyDown;
 
  private:
   TFormStyle style_;
   TPosition position_ = poDesigned;
   bool loaded_ = false;
   std::vector<std::unique_ptr<TControl>> components_;
+  std::vector<TControl*> tabOrder_;
 };

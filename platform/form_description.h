@@ -45,9 +45,11 @@ struct TControlDescription {
   bool simplePanel = false;
   std::string accessibleName{};
   std::string accessibleDescription{};
+  std::string hint{};
   void (Form::*onClick)() = nullptr;
   void (Form::*onMouseDown)(TMouseButton, TShiftState, int, int) = nullptr;
   void (Form::*onMouseMove)(TShiftState, int, int) = nullptr;
+  void (Form::*onKeyDown)(TKey, TShiftState) = nullptr;
 };
 
 template <class Form>
@@ -56,6 +58,7 @@ struct TFormDescription {
   TPosition position = poDesigned;
   void (Form::*onCreate)() = nullptr;
   void (Form::*onResize)() = nullptr;
+  void (Form::*onKeyDown)(TKey, TShiftState) = nullptr;
   // Parents before the controls they hold; a control lies over those before it.
   std::vector<TControlDescription<Form>> controls;
 };
@@ -112,6 +115,11 @@ void ApplySettings(Form& form, TImage& image, const TControlDescription<Form>& d
       (form.*handler)(shift, x, y);
     };
   }
+  if (auto handler = description.onKeyDown) {
+    image.OnKeyDown = [&form, handler](TKey key, TShiftState shift) {
+      (form.*handler)(key, shift);
+    };
+  }
 }
 
 }  // namespace form_building
@@ -124,6 +132,9 @@ void BuildForm(Form& form, const TFormDescription<Form>& description) {
   form.SetStyle(description.style, description.position);
   if (auto handler = description.onCreate) form.OnCreate = [&form, handler] { (form.*handler)(); };
   if (auto handler = description.onResize) form.OnResize = [&form, handler] { (form.*handler)(); };
+  if (auto handler = description.onKeyDown) {
+    form.OnKeyDown = [&form, handler](TKey key, TShiftState shift) { (form.*handler)(key, shift); };
+  }
   for (const TControlDescription<Form>& entry : description.controls) {
     TControl* parent = entry.parent.empty() ? &form : form.FindComponent(entry.parent);
     if (parent == nullptr) throw std::logic_error("form description: no parent " + entry.parent);
@@ -138,6 +149,7 @@ void BuildForm(Form& form, const TFormDescription<Form>& description) {
           made.SetTabOrder(entry.tabOrder);
           made.SetTabStop(entry.tabStop);
           made.SetAccessibility(entry.accessibleName, entry.accessibleDescription);
+          made.SetHint(entry.hint);
           ApplySettings(form, made, entry);
           ApplyText(made, entry.text);
         },

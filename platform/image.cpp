@@ -33,3 +33,17 @@ void TImage::MouseMove(TShiftState shift, int x, int y) {
     if (OnMouseMove) OnMouseMove(shift, x, y);
   });
 }
+
+void TImage::KeyDown(TKey key, TShiftState shift) {
+  Application->RunHandler([&] {
+    if (OnKeyDown) OnKeyDown(key, shift);
+  });
+}
+
+NativeImage& TImage::Image() const {
+  return static_cast<NativeImage&>(Native());
+}
+
+void TImage::SetFocusMarker(const TRect& area) {
+  Image().SetFocusMarker(area);
+}

@@ -5,7 +5,10 @@
 
 #include "canvas.h"
 #include "control.h"
+#include "keyboard.h"
 #include "mouse.h"
+
+class NativeImage;
 
 // A picture on the window: a bitmap of the control's own size, created white on the first
 // use of its canvas. Until then the control shows nothing of its own.
@@ -28,10 +31,18 @@ class TImage final : public TControl {
   // coordinates; these run the handlers.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   void MouseMove(TShiftState shift, int x, int y);
+  // ...and every key pressed while it has the focus.
+  void KeyDown(TKey key, TShiftState shift);
+
+  // The rectangle outlined over the picture while the control has the keyboard focus.
+  void SetFocusMarker(const TRect& area);
 
   std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
   std::function<void(TShiftState shift, int x, int y)> OnMouseMove;
+  std::function<void(TKey key, TShiftState shift)> OnKeyDown;
 
  private:
+  NativeImage& Image() const;
+
   std::unique_ptr<TBitmap> bitmap_;
 };

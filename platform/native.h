@@ -48,6 +48,10 @@ class NativeControl {
   // What assistive technology reads out for the control.
   virtual void SetAccessibility(const std::string& name, const std::string& description) = 0;
 
+  // The tip shown while the pointer rests over the control; empty for none. A tip on the
+  // screen changes with it.
+  virtual void SetHint(const std::string& utf8) = 0;
+
   // Asks for the area, in client coordinates, to be repainted when the window next handles
   // its messages.
   virtual void Invalidate(const TRect& area) = 0;
@@ -67,11 +71,19 @@ class NativeForm : public NativeControl {
   virtual void PostClose() = 0;
 };
 
+// A picture. Beside what a control does, it outlines a rectangle over the picture while it
+// has the keyboard focus, in the platform's focus style; the outline is never part of the
+// picture.
+class NativeImage : public NativeControl {
+ public:
+  virtual void SetFocusMarker(const TRect& area) = 0;
+};
+
 namespace native {
 
 std::unique_ptr<NativeForm> CreateForm(TForm& form);
 std::unique_ptr<NativeControl> CreateGroupBox(TGroupBox& box, NativeControl& parent);
-std::unique_ptr<NativeControl> CreateImage(TImage& image, NativeControl& parent);
+std::unique_ptr<NativeImage> CreateImage(TImage& image, NativeControl& parent);
 std::unique_ptr<NativeControl> CreateShape(TShape& shape, NativeControl& parent);
 std::unique_ptr<NativeControl> CreateBevel(TBevel& bevel, NativeControl& parent);
 std::unique_ptr<NativeControl> CreateLabel(TLabel& label, NativeControl& parent);

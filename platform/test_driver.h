@@ -9,6 +9,7 @@
 
 #include "colors.h"
 #include "geometry.h"
+#include "keyboard.h"
 #include "mouse.h"
 
 class TButton;
@@ -47,6 +48,8 @@ class TestDriver {
   virtual void PressTab() = 0;
   // Enter pressed on the control that has the focus.
   virtual void PressEnter() = 0;
+  // A key pressed, with the modifiers `shift` names, on the control that has the focus.
+  virtual void PressKey(TKey key, TShiftState shift) = 0;
   // The control that has the keyboard focus, if it is one of the form's.
   virtual TControl* FocusedControl(TForm& form) = 0;
 

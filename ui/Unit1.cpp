@@ -1,9 +1,12 @@
 #include "Unit1.h"
 
+#include <algorithm>
+
 #include "application.h"
 #include "cell_field.h"
 #include "display_painter.h"
 #include "number_conversion.h"
+#include "pattern_hint.h"
 #include "screen.h"
 
 TForm1* Form1 = nullptr;
@@ -30,6 +33,7 @@ void PaintWhite(TCanvas& canvas, int width, int height) {
 
 TForm1::TForm1() : TForm("Form1") {
   BuildForm(*this, Form1Description());
+  MoveEditorCursor(0, 0);
 }
 
 std::array<TShape*, 9> TForm1::Squares() const {
@@ -62,13 +66,26 @@ void TForm1::PaintRuleCell(int column, int row, std::int32_t value) {
   canvas->Rectangle(x, y, x + kEditorCellPitch - 1, y + kEditorCellPitch - 1);
 }
 
+// A click and Space flip a cell the same way, and either can be undone.
+void TForm1::FlipRuleCell(int column, int row) {
+  history_.Record(rule_);
+  PaintRuleCell(column, row, rule_.ToggleRuleEntry(column, row));
+}
+
+void TForm1::ShowOnSquares(unsigned pattern) {
+  const auto squares = Squares();
+  for (unsigned bit = 0; bit < squares.size(); ++bit) {
+    squares[bit]->SetBrushColor((pattern >> bit) & 1u ? clBlack : clWhite);
+  }
+}
+
 void TForm1::Image2MouseDown(TMouseButton, TShiftState, int X, int Y) {
   const int column = X / kEditorCellPitch;
   const int row = Y / kEditorCellPitch;
   // While the left button holds the mouse, presses of the other buttons arrive from anywhere
   // on the screen; only those on a pattern's cell flip it.
   if (!IsPatternCell(column, row)) return;
-  PaintRuleCell(column, row, rule_.ToggleRuleEntry(column, row));
+  FlipRuleCell(column, row);
 }
 
 void TForm1::Image2MouseMove(TShiftState, int X, int Y) {
@@ -77,14 +94,85 @@ void TForm1::Image2MouseMove(TShiftState, int X, int Y) {
   const unsigned pattern = static_cast<unsigned>(X / kEditorCellPitch) +
                            static_cast<unsigned>(RuleTable::kPatternColumns) *
                                static_cast<unsigned>(Y / kEditorCellPitch);
-  const auto squares = Squares();
-  for (unsigned bit = 0; bit < squares.size(); ++bit) {
-    squares[bit]->SetBrushColor((pattern >> bit) & 1u ? clBlack : clWhite);
+  ShowOnSquares(pattern);
+  if (IsPatternCell(X / kEditorCellPitch, Y / kEditorCellPitch) && X >= 0 && Y >= 0) {
+    Image2->SetHint(PatternHint(static_cast<int>(pattern)));
   }
+}
+
+// The editor from the keyboard: the arrows move the cursor a cell, Home and End to the ends
+// of its row, Page Up and Page Down to the ends of its column; Space flips the cell.
+void TForm1::Image2KeyDown(TKey Key, TShiftState) {
+  constexpr int kLastColumn = RuleTable::kPatternColumns - 1;
+  constexpr int kLastRow = RuleTable::kPatternRows - 1;
+  switch (Key) {
+    case vkLeft:
+      MoveEditorCursor(cursorColumn_ - 1, cursorRow_);
+      break;
+    case vkRight:
+      MoveEditorCursor(cursorColumn_ + 1, cursorRow_);
+      break;
+    case vkUp:
+      MoveEditorCursor(cursorColumn_, cursorRow_ - 1);
+      break;
+    case vkDown:
+      MoveEditorCursor(cursorColumn_, cursorRow_ + 1);
+      break;
+    case vkHome:
+      MoveEditorCursor(0, cursorRow_);
+      break;
+    case vkEnd:
+      MoveEditorCursor(kLastColumn, cursorRow_);
+      break;
+    case vkPrior:
+      MoveEditorCursor(cursorColumn_, 0);
+      break;
+    case vkNext:
+      MoveEditorCursor(cursorColumn_, kLastRow);
+      break;
+    case vkSpace:
+      FlipRuleCell(cursorColumn_, cursorRow_);
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm1::MoveEditorCursor(int column, int row) {
+  cursorColumn_ = std::clamp(column, 0, RuleTable::kPatternColumns - 1);
+  cursorRow_ = std::clamp(row, 0, RuleTable::kPatternRows - 1);
+  // The outline lies on the white gaps around the cell's square.
+  Image2->SetFocusMarker(Bounds(kEditorCellPitch * cursorColumn_ - 1,
+                                kEditorCellPitch * cursorRow_ - 1, kEditorCellPitch + 1,
+                                kEditorCellPitch + 1));
+  ShowOnSquares(static_cast<unsigned>(cursorColumn_ + RuleTable::kPatternColumns * cursorRow_));
+}
+
+// Ctrl+Z undoes the last flip or random rule; Ctrl+Shift+Z and Ctrl+Y redo it.
+void TForm1::FormKeyDown(TKey Key, TShiftState Shift) {
+  if ((Shift & (ssCtrl | ssAlt)) != ssCtrl) return;
+  if (Key == KeyOfLetter('z')) {
+    (Shift & ssShift) ? Redo() : Undo();
+  } else if (Key == KeyOfLetter('y') && !(Shift & ssShift)) {
+    Redo();
+  }
+}
+
+void TForm1::Undo() {
+  history_.Undo(rule_, [this](int column, int row, std::int32_t value) {
+    PaintRuleCell(column, row, value);
+  });
+}
+
+void TForm1::Redo() {
+  history_.Redo(rule_, [this](int column, int row, std::int32_t value) {
+    PaintRuleCell(column, row, value);
+  });
 }
 
 void TForm1::Button1Click() {
   const std::int32_t percent = ReadNumberField(*Edit2);
+  history_.Record(rule_);
   PaintWhite(*Image2->Canvas(), Image2->Width(), Image2->Height());
   rule_.RandomizeRule(
       percent, Image2->Width(), Image2->Height(), random_,
@@ -95,6 +183,9 @@ void TForm1::BitBtn1Click() {
   const std::int32_t generations = ReadNumberField(*Edit1);
   // Allocated first, so that nothing is left busy if memory runs out.
   auto field = std::make_unique<tessivo::CellField>();
+  // Disabling the button moves the keyboard focus away from it; it comes back after the
+  // run, so that Enter runs again rather than pressing whatever the focus moved to.
+  TControl* focused = ActiveControl();
   StatusBar1->SetSimpleText("Desenhando ...");
   BitBtn1->SetEnabled(false);
   Screen->SetCursor(crHourGlass);
@@ -116,4 +207,5 @@ void TForm1::BitBtn1Click() {
   BitBtn1->SetEnabled(true);
   Screen->SetCursor(crDefault);
   StatusBar1->SetSimpleText("Pronto");
+  if (focused != nullptr && focused->Enabled()) focused->SetFocus();
 }

@@ -10,9 +10,11 @@
 #include "form_description.h"
 #include "group_box.h"
 #include "image.h"
+#include "keyboard.h"
 #include "label.h"
 #include "mouse.h"
 #include "random_source.h"
+#include "rule_history.h"
 #include "rule_table.h"
 #include "shape.h"
 #include "status_bar.h"
@@ -51,19 +53,30 @@ class TForm1 : public TForm {
   // The handlers the form description wires to the events.
   void FormCreate();
   void FormResize();
+  void FormKeyDown(TKey Key, TShiftState Shift);
   void Image2MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image2MouseMove(TShiftState Shift, int X, int Y);
+  void Image2KeyDown(TKey Key, TShiftState Shift);
   void Button1Click();
   void BitBtn1Click();
 
  private:
   // The nine squares, in the order of the pattern bits they show.
   std::array<TShape*, 9> Squares() const;
+  void ShowOnSquares(unsigned pattern);
   void PaintRuleCell(int column, int row, std::int32_t value);
+  void FlipRuleCell(int column, int row);
+  void MoveEditorCursor(int column, int row);
+  void Undo();
+  void Redo();
   static std::int32_t ReadNumberField(const TEdit& field);
 
   tessivo::RuleTable rule_;
   tessivo::ClockSeededRandom random_;
+  RuleHistory history_;
+  // The rule cell the keyboard works on in the editor.
+  int cursorColumn_ = 0;
+  int cursorRow_ = 0;
 };
 
 // The window's form description.

@@ -30,6 +30,7 @@ TFormDescription<TForm1> Describe() {
           .position = poScreenCenter,
           .onCreate = &TForm1::FormCreate,
           .onResize = &TForm1::FormResize,
+          .onKeyDown = &TForm1::FormKeyDown,
           .controls = {
               {.member = &TForm1::GroupBox1,
                .name = "GroupBox1",
@@ -54,11 +55,18 @@ TFormDescription<TForm1> Describe() {
                .name = "Image2",
                .parent = "GroupBox1",
                .bounds = Bounds(8, 16, 160, 80),
+               // Last in the tab order; a click does not give it the focus.
+               .tabOrder = 4,
+               .tabStop = true,
                .accessibleName = "Editor da regra",
                .accessibleDescription =
-                   "32 × 16 células, uma por padrão de vizinhança; um clique inverte a célula",
+                   "32 × 16 células, uma por padrão de vizinhança. Um clique, ou a barra de "
+                   "espaço na célula do cursor, inverte a célula; as setas movem o cursor, Home "
+                   "e End vão às pontas da linha, Page Up e Page Down às pontas da coluna. "
+                   "Ctrl+Z desfaz, Ctrl+Y refaz.",
                .onMouseDown = &TForm1::Image2MouseDown,
-               .onMouseMove = &TForm1::Image2MouseMove},
+               .onMouseMove = &TForm1::Image2MouseMove,
+               .onKeyDown = &TForm1::Image2KeyDown},
               {.member = &TForm1::Label2,
                .name = "Label2",
                .parent = "GroupBox1",

@@ -5,13 +5,17 @@
 // ever deleted twice.
 
 #include <QColor>
+#include <QCursor>
 #include <QRect>
 #include <QString>
+#include <QToolTip>
 #include <QWidget>
 #include <string>
 
 #include "colors.h"
 #include "geometry.h"
+#include "keyboard.h"
+#include "mouse.h"
 #include "native.h"
 
 namespace qt_platform {
@@ -33,6 +37,13 @@ inline QRect ToQRect(const TRect& rect) {
 inline TRect FromQRect(const QRect& rect) {
   return Bounds(rect.x(), rect.y(), rect.width(), rect.height());
 }
+
+// The key in the numbers every platform reports, or 0 for a key the program has no use for.
+TKey KeyOf(int qtKey);
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers);
+// And back, as tests press them.
+Qt::Key QtKeyOf(TKey key);
+Qt::KeyboardModifiers QtModifiersOf(TShiftState shift);
 
 // Any native control of this platform: it has a widget.
 class QtWidgetHolder {
@@ -62,13 +73,22 @@ class QtControlOf : public Base, public QtWidgetHolder {
   void SetTabStop(bool tabStop) override {
     widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
   }
-  void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
+  // Focus given by the program is shown as the keyboard's, with its frame: the user sees
+  // where Enter and Space will act.
+  void SetFocus() override { widget_->setFocus(Qt::TabFocusReason); }
   bool Focused() const override { return widget_->hasFocus(); }
   void SetAccessibility(const std::string& name, const std::string& description) override {
     widget_->setAccessibleName(FromUtf8(name));
     widget_->setAccessibleDescription(FromUtf8(description));
   }
   void Invalidate(const TRect& area) override { widget_->update(ToQRect(area)); }
+  void SetHint(const std::string& hint) override {
+    widget_->setToolTip(FromUtf8(hint));
+    // A tip on the screen follows at once; Qt would show the new text only next time.
+    if (QToolTip::isVisible() && widget_->underMouse()) {
+      QToolTip::showText(QCursor::pos(), widget_->toolTip(), widget_);
+    }
+  }
 
  private:
   QWidget* widget_;

@@ -21,17 +21,43 @@
 namespace qt_platform {
 namespace {
 
+// A group box drawn the classic way: an etched frame whose top line runs through the middle
+// of the caption's height, and the caption on that line a little in from the left, so that
+// the controls near the top of the box lie inside the frame.
+class GroupBoxWidget final : public QGroupBox {
+ public:
+  explicit GroupBoxWidget(QWidget* parent) : QGroupBox(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    constexpr int kCaptionLeft = 8;
+    QPainter painter(this);
+    const int top = fontMetrics().height() / 2;
+    const QRect frame(0, top, width() - 1, height() - top - 1);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(frame.translated(1, 1).adjusted(0, 0, -1, -1));
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    if (title().isEmpty()) return;
+    const QRect caption(kCaptionLeft, 0, fontMetrics().horizontalAdvance(title()) + 4,
+                        fontMetrics().height());
+    painter.fillRect(caption, palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(caption, Qt::AlignCenter, title());
+  }
+};
+
 class GroupBoxControl final : public QtControl {
  public:
   explicit GroupBoxControl(QWidget* parent)
-      : QtControl(new QGroupBox(parent)), box_(static_cast<QGroupBox*>(Widget())) {}
+      : QtControl(new GroupBoxWidget(parent)), box_(static_cast<GroupBoxWidget*>(Widget())) {}
   void SetText(const std::string& text) override { box_->setTitle(FromUtf8(text)); }
   std::string Text() const override { return ToUtf8(box_->title()); }
   // A group box only holds controls; the keyboard passes it by.
   void SetTabStop(bool) override { box_->setFocusPolicy(Qt::NoFocus); }
 
  private:
-  QGroupBox* box_;
+  GroupBoxWidget* box_;
 };
 
 // A label grows to the right when its text needs more room than its place gives.

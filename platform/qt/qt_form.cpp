@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QPalette>
 #include <QScreen>
@@ -22,6 +23,26 @@ class FormWidget final : public QWidget {
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
     form_.Resized();
+  }
+
+  bool event(QEvent* event) override {
+    const bool handled = QWidget::event(event);
+    // The focus frame shows from the start, not only once Tab has been pressed: the user
+    // sees where Enter and Space will act. Qt forgets this whenever the window is activated.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
+      setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+    return handled;
+  }
+
+  // The keys no control took for itself.
+  void keyPressEvent(QKeyEvent* event) override {
+    const TKey key = KeyOf(event->key());
+    if (key == 0) {
+      QWidget::keyPressEvent(event);
+      return;
+    }
+    form_.KeyDown(key, ShiftOf(event->modifiers()));
   }
 
   void closeEvent(QCloseEvent* event) override {

@@ -2,9 +2,12 @@
 // every press (a double click as a second press) and every move, and gathers repaint
 // requests into one rectangle.
 
+#include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -43,6 +46,13 @@ class ImageWidget final : public QWidget {
     setMouseTracking(true);
   }
 
+  void SetFocusMarker(const QRect& area) {
+    if (area == marker_) return;
+    update(MarkerOutline());
+    marker_ = area;
+    update(MarkerOutline());
+  }
+
   void AskToRepaint(const QRect& area) {
     // Once there is a picture it covers the whole control: nothing behind it needs painting
     // first, so a repaint no longer fills the background under it.
@@ -67,6 +77,34 @@ class ImageWidget final : public QWidget {
     // Drawn pixel for pixel; on a scaled screen each pixel becomes a block, never a blur.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(event->rect(), pixels, event->rect());
+    // The keyboard's place, drawn over the picture and never into it.
+    if (hasFocus() && !marker_.isEmpty()) {
+      painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(marker_.adjusted(0, 0, -1, -1));
+    }
+  }
+
+  void focusInEvent(QFocusEvent* event) override {
+    QWidget::focusInEvent(event);
+    update(MarkerOutline());
+  }
+
+  void focusOutEvent(QFocusEvent* event) override {
+    QWidget::focusOutEvent(event);
+    update(MarkerOutline());
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    const TKey key = KeyOf(event->key());
+    // Tab, shortcuts (with Ctrl or Alt) and the keys the program has no use for go on to the
+    // window.
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (key == 0 || key == vkTab || shortcut) {
+      QWidget::keyPressEvent(event);
+      return;
+    }
+    image_.KeyDown(key, ShiftOf(event->modifiers()));
   }
 
   void mousePressEvent(QMouseEvent* event) override {
@@ -113,16 +151,24 @@ class ImageWidget final : public QWidget {
                      PixelCoordinate(event.position().y()));
   }
 
+  QRect MarkerOutline() const { return marker_.adjusted(-1, -1, 1, 1); }
+
   TImage& image_;
+  QRect marker_;
   QRect pendingRepaint_;
   Qt::MouseButton unreleasedPress_ = Qt::NoButton;
 };
 
-class ImageControl final : public QtControl {
+class ImageControl final : public QtControlOf<NativeImage> {
  public:
   ImageControl(TImage& image, QWidget* parent)
-      : QtControl(new ImageWidget(image, parent)), widget_(static_cast<ImageWidget*>(Widget())) {}
+      : QtControlOf(new ImageWidget(image, parent)), widget_(static_cast<ImageWidget*>(Widget())) {}
   void Invalidate(const TRect& area) override { widget_->AskToRepaint(ToQRect(area)); }
+  void SetFocusMarker(const TRect& area) override { widget_->SetFocusMarker(ToQRect(area)); }
+  // Tab reaches the picture, a click does not: the mouse works on it as it always has.
+  void SetTabStop(bool tabStop) override {
+    widget_->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
+  }
 
  private:
   ImageWidget* widget_;
@@ -131,6 +177,6 @@ class ImageControl final : public QtControl {
 }  // namespace
 }  // namespace qt_platform
 
-std::unique_ptr<NativeControl> native::CreateImage(TImage& image, NativeControl& parent) {
+std::unique_ptr<NativeImage> native::CreateImage(TImage& image, NativeControl& parent) {
   return std::make_unique<qt_platform::ImageControl>(image, qt_platform::WidgetOf(parent));
 }

@@ -35,14 +35,6 @@ Qt::MouseButtons QtButtons(TShiftState held) {
   return buttons;
 }
 
-Qt::KeyboardModifiers QtModifiers(TShiftState held) {
-  Qt::KeyboardModifiers keys;
-  if (held & ssShift) keys |= Qt::ShiftModifier;
-  if (held & ssAlt) keys |= Qt::AltModifier;
-  if (held & ssCtrl) keys |= Qt::ControlModifier;
-  return keys;
-}
-
 class QtTestDriver final : public TestDriver {
  public:
   void ShowAndWait(TForm& form) override {
@@ -86,6 +78,9 @@ class QtTestDriver final : public TestDriver {
 
   void PressTab() override { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
   void PressEnter() override { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+  void PressKey(TKey key, TShiftState shift) override {
+    QTest::keyClick(QApplication::focusWidget(), QtKeyOf(key), QtModifiersOf(shift));
+  }
 
   TControl* FocusedControl(TForm& form) override {
     const QWidget* focused = QApplication::focusWidget();
@@ -110,7 +105,7 @@ class QtTestDriver final : public TestDriver {
     QWidget* widget = WidgetOf(control.Native());
     const QPointF local(at.X, at.Y);
     QMouseEvent event(type, local, widget->mapToGlobal(local), button, QtButtons(held),
-                      QtModifiers(held));
+                      QtModifiersOf(held));
     QApplication::sendEvent(widget, &event);
   }
 };

@@ -69,11 +69,12 @@ TEST_F(WindowTest, ControlsStandWhereTheLayoutPutsThem) {
   }
 }
 
-TEST_F(WindowTest, TabGoesThroughTheButtonsThenTheFields) {
+TEST_F(WindowTest, TabGoesThroughTheButtonsTheFieldsThenTheEditor) {
   form->BitBtn1->SetFocus();
   driver->Wait(10);
   ASSERT_EQ(driver->FocusedControl(*form), form->BitBtn1);
-  const TControl* expected[] = {form->Button1, form->Edit1, form->Edit2, form->BitBtn1};
+  const TControl* expected[] = {form->Button1, form->Edit1, form->Edit2, form->Image2,
+                                form->BitBtn1};
   for (const TControl* next : expected) {
     driver->PressTab();
     EXPECT_EQ(driver->FocusedControl(*form), next);

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -145,6 +146,41 @@ TEST_F(QtWindowTest, ADoubleClickIsTwoPresses) {
                E::MouseButtonRelease, E::MouseButtonPress, E::MouseButtonRelease});
   EXPECT_EQ(form->Rule().Entry(0, 0), 1);
   EXPECT_TRUE(EditorShowsRule());
+}
+
+TEST_F(QtWindowTest, TheFocusFrameShowsFromTheStart) {
+  ASSERT_EQ(driver->FocusedControl(*form), form->BitBtn1) << "Executar has the focus at start";
+  const QImage atStart = Widget(*form->BitBtn1)->grab().toImage();
+  // Away and back by the keyboard, after which every style draws the frame.
+  driver->PressTab();
+  driver->PressKey(vkTab, ssShift);
+  ASSERT_EQ(driver->FocusedControl(*form), form->BitBtn1);
+  EXPECT_EQ(Widget(*form->BitBtn1)->grab().toImage(), atStart);
+  form->Button1->SetFocus();
+  EXPECT_NE(Widget(*form->BitBtn1)->grab().toImage(), atStart) << "no frame to see at all";
+}
+
+TEST_F(QtWindowTest, TheRegraFrameRunsThroughItsCaptionAboveTheControls) {
+  const QImage box =
+      Widget(*form->GroupBox1)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb background = box.pixel(box.width() / 2, box.height() / 2);
+  // The frame's top line: the first row that differs from the background at the left.
+  int line = 0;
+  while (line < box.height() && box.pixel(2, line) == background) ++line;
+  const int captionHeight = QFontMetrics(Widget(*form->GroupBox1)->font()).height();
+  EXPECT_GE(line, captionHeight / 2 - 2);
+  EXPECT_LE(line, captionHeight / 2 + 2);
+  EXPECT_LT(line, 16) << "the squares and the bevel at top 16 lie inside the frame";
+  EXPECT_NE(box.pixel(box.width() - 20, line), background) << "the line runs across";
+  // The caption stands on the line a little in from the left, where it interrupts the line.
+  int firstInk = -1;
+  for (int x = 0; x < 60 && firstInk < 0; ++x)
+    for (int y = 0; y < line; ++y)
+      if (box.pixel(x, y) != background && box.pixel(x, y) != box.pixel(2, line)) firstInk = x;
+  EXPECT_GE(firstInk, 6);
+  int lineBreak = 0;
+  for (int x = 6; x < 60; ++x) lineBreak += box.pixel(x, line) != box.pixel(2, line);
+  EXPECT_GT(lineBreak, 10) << "the caption sits on the line";
 }
 
 TEST(QtErrorReport, DefaultReportIsAnErrorBoxTitledWithTheApplication) {

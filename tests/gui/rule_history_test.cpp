@@ -1,0 +1,65 @@
+// The editor's history and its tip, on their own.
+
+#include "rule_history.h"
+
+#include <gtest/gtest.h>
+
+#include "pattern_hint.h"
+
+namespace tessivo::testing {
+namespace {
+
+TEST(RuleHistory, KeepsTheLastThousandSteps) {
+  RuleTable rule;
+  RuleHistory history;
+  for (int step = 0; step < 1200; ++step) {
+    history.Record(rule);
+    rule.ToggleRuleEntry(step % 33, (step / 33) % 17);
+  }
+  EXPECT_EQ(history.UndoSteps(), 1000u);
+  const RuleTable after = rule;
+  int toggles = 0;
+  while (history.Undo(rule, [&](int, int, std::int32_t) { ++toggles; })) {
+  }
+  EXPECT_EQ(toggles, 1000);
+  // Back to the rule after the first 200 steps: the entries they flipped, margin included.
+  RuleTable expected;
+  for (int step = 0; step < 200; ++step) expected.ToggleRuleEntry(step % 33, (step / 33) % 17);
+  for (int c = 0; c < RuleTable::kColumns; ++c)
+    for (int r = 0; r < RuleTable::kRows; ++r) ASSERT_EQ(rule.Entry(c, r), expected.Entry(c, r));
+  while (history.Redo(rule, nullptr)) {
+  }
+  for (int c = 0; c < RuleTable::kColumns; ++c)
+    for (int r = 0; r < RuleTable::kRows; ++r) ASSERT_EQ(rule.Entry(c, r), after.Entry(c, r));
+}
+
+TEST(RuleHistory, ARestoredRuleIsSeenAsChanged) {
+  // A run rebuilds its look-up of the rule when the rule's revision moves.
+  RuleTable rule;
+  RuleHistory history;
+  history.Record(rule);
+  rule.ToggleRuleEntry(0, 0);
+  const auto revision = rule.Revision();
+  ASSERT_TRUE(history.Undo(rule, nullptr));
+  EXPECT_GT(rule.Revision(), revision);
+  EXPECT_EQ(rule.NextState(0), 0);
+}
+
+TEST(PatternHint, NamesTheLiveCellsAsTheStepReadsThem) {
+  struct Case {
+    int pattern;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {0, "Padrão 0 — nenhuma viva"},
+      {1, "Padrão 1 — vivas: acima à direita"},  // the squares light the top-left one
+      {4, "Padrão 4 — vivas: acima à esquerda"},
+      {16, "Padrão 16 — vivas: a própria célula"},
+      {40, "Padrão 40 — vivas: à esquerda, à direita"},
+      {320, "Padrão 320 — vivas: abaixo à esquerda, abaixo à direita"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PatternHint(c.pattern), c.hint);
+}
+
+}  // namespace
+}  // namespace tessivo::testing

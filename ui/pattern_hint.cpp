@@ -1,0 +1,34 @@
+#include "pattern_hint.h"
+
+#include <array>
+
+namespace {
+
+struct Neighbour {
+  int bit;
+  const char* name;
+};
+
+// The neighbourhood in reading order, each cell with the bit the step gives it.
+constexpr std::array<Neighbour, 9> kNeighbours = {{{2, "acima à esquerda"},
+                                                   {1, "acima"},
+                                                   {0, "acima à direita"},
+                                                   {5, "à esquerda"},
+                                                   {4, "a própria célula"},
+                                                   {3, "à direita"},
+                                                   {8, "abaixo à esquerda"},
+                                                   {7, "abaixo"},
+                                                   {6, "abaixo à direita"}}};
+
+}  // namespace
+
+std::string PatternHint(int pattern) {
+  std::string live;
+  for (const Neighbour& neighbour : kNeighbours) {
+    if (((pattern >> neighbour.bit) & 1) == 0) continue;
+    if (!live.empty()) live += ", ";
+    live += neighbour.name;
+  }
+  std::string hint = "Padrão " + std::to_string(pattern) + " — ";
+  return hint + (live.empty() ? "nenhuma viva" : "vivas: " + live);
+}
