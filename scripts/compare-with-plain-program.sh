@@ -61,8 +61,8 @@ python=/usr/bin/python3
 
 # One timed run: clicks where the pointer rests (on "Executar"), then polls the status bar
 # and, once it shows the after-run state again, the field display, until the display equals
-# the picture in $2. Prints "elapsed ELAPSED_S resolution HALF_PERIOD_S click CLICK_S polls
-# N period MEAN_PERIOD_S drawing_seen 0|1".
+# the picture in $2, having shown a run in progress before. Prints "elapsed ELAPSED_S
+# resolution HALF_PERIOD_S click CLICK_S polls N period MEAN_PERIOD_S".
 timed_run() {
   "$python" - "$WINDOW" "$1" "$run_timeout" "$poll_ms" \
     $DISPLAY_X $DISPLAY_Y $DISPLAY_WIDTH $DISPLAY_HEIGHT \
@@ -136,7 +136,11 @@ time.sleep(0.012)
 xtst.XTestFakeButtonEvent(display, 1, 0, 0)
 x11.XSync(display, 0)
 clicked = time.perf_counter()
-previous, polls, drawing_seen = clicked, 0, False
+# A run starts by showing the seed alone, which is also the final picture of some rules
+# (only pattern 0 after an even number of generations), and the status bar may show
+# "Desenhando ..." a moment after the display shows the seed. So the end counts only once
+# the status bar has been seen to show something else than the after-run state.
+previous, polls, drawing_seen, unseen_since = clicked, 0, False, None
 while True:
     now = time.perf_counter()
     status = grab(sx, sy, sw, sh)
@@ -144,7 +148,17 @@ while True:
     if status != after_run_status:
         drawing_seen = True
     elif grab(dx, dy, dw, dh) == expected:
-        break
+        if drawing_seen:
+            break
+        unseen_since = unseen_since or now
+        if now - unseen_since > 2.0:
+            print("the display has shown the final picture, and the status bar the after-run state, "
+                  "for 2 s, but no poll saw the status bar show a run in progress: the run is too "
+                  "short to see, or the status bar no longer changes during a run; give more "
+                  "generations", file=sys.stderr)
+            sys.exit(3)
+    else:
+        unseen_since = None
     if now - clicked > timeout:
         planes = grab(dx, dy, dw, dh)
         print(f"timeout: after {timeout:.0f} s the status bar "
@@ -158,7 +172,7 @@ while True:
 # The run ended between the last two polls: the middle, give or take half the gap.
 elapsed = (previous + now) / 2 - clicked
 print(f"elapsed {elapsed:.6f} resolution {(now - previous) / 2:.6f} click {clicked - begin:.6f} "
-      f"polls {polls} period {(now - clicked) / polls:.6f} drawing_seen {int(drawing_seen)}")
+      f"polls {polls} period {(now - clicked) / polls:.6f}")
 x11.XCloseDisplay(display)
 EOF
 }
@@ -243,8 +257,6 @@ measure_rule() {
     fi
     elapsed=$(awk '{ print $2 }' <<<"$result")
     resolutions+=("$(awk '{ printf "%.1f %.1f %.1f", $4 * 1000, $10 * 1000, $6 * 1000 }' <<<"$result")")
-    [ "$(awk '{ print $12 }' <<<"$result")" = 1 ] ||
-      note "warning: the status bar never showed a run in progress in pair $pair"
 
     plain_seconds=$("$plain" "$generations" "${patterns[@]}" | awk '$1 == "seconds" { print $2 }')
     [[ $plain_seconds =~ ^[0-9.]+$ ]] || fail "the plain program printed no time"
@@ -263,6 +275,7 @@ measure_rule() {
 
 session_begin
 xsession_start
+[ -r /proc/loadavg ] && note "load average (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 printf '  %-15s %6s %5s %11s %9s %7s\n' rule gens pair program_s plain_s ratio
 measure_rule "random $percent %" "$random_generations" random
 measure_rule "only pattern 0" "$flip_generations" flip
@@ -280,3 +293,5 @@ echo "xdotool's, ${worst_click} ms from press to release at most) to the middle 
 echo "the end of the run, where the status bar shows the after-run state again and the display the"
 echo "final picture; resolution ±${worst_half} ms at worst (mean poll period up to ${worst_period} ms)."
 echo "Plain time: the plain program's own steady clock from the seed to the end of the last generation."
+# Other work on the machine shows in both times; say how busy it was.
+[ -r /proc/loadavg ] && echo "Load average (1, 5, 15 min) at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores."
