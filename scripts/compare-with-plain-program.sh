@@ -7,10 +7,10 @@
 # with xdotool: a rule is set in the editor, the generation count typed into "Interações",
 # the pointer rests on "Executar", and the click on it (the XTest press and release xdotool
 # sends, here sent by the poller itself) starts the clock. The time runs until the run is
-# over on the screen:
-# the status bar shows again what it shows when a run is over (no longer "Desenhando ...")
-# and the field display shows the final picture, which must equal the plain program's pixel
-# for pixel. Both are read straight from the X server (XGetImage) every POLL_MS milliseconds.
+# over on the screen: the status bar, after showing a run in progress ("Desenhando ..."),
+# shows again what it shows when a run is over, and the field display shows the final
+# picture, which must equal the plain program's pixel for pixel. Both are read straight
+# from the X server (XGetImage) every POLL_MS milliseconds.
 #
 # The plain program (bench/plain_literal_program) runs the same generations with the literal
 # cell-by-cell step, writing every change into a 32-bit picture in memory, and times itself
@@ -275,7 +275,9 @@ measure_rule() {
 
 session_begin
 xsession_start
-[ -r /proc/loadavg ] && note "load average (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+if [ -r /proc/loadavg ]; then
+  note "load average (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+fi
 printf '  %-15s %6s %5s %11s %9s %7s\n' rule gens pair program_s plain_s ratio
 measure_rule "random $percent %" "$random_generations" random
 measure_rule "only pattern 0" "$flip_generations" flip
@@ -294,4 +296,6 @@ echo "the end of the run, where the status bar shows the after-run state again a
 echo "final picture; resolution ±${worst_half} ms at worst (mean poll period up to ${worst_period} ms)."
 echo "Plain time: the plain program's own steady clock from the seed to the end of the last generation."
 # Other work on the machine shows in both times; say how busy it was.
-[ -r /proc/loadavg ] && echo "Load average (1, 5, 15 min) at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores."
+if [ -r /proc/loadavg ]; then
+  echo "Load average (1, 5, 15 min) at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores."
+fi
