@@ -95,4 +95,10 @@ outside=$(awk -v p="$prefix/" 'index($0, p) != 1' "$manifest")
 [ -z "$outside" ] || fail "installed outside the prefix:"$'\n'"$outside"
 checkPrefix "$prefix"
 
-echo "installed tree as expected, with DESTDIR and with a prefix alone"
+# The large icon is drawn at its size: smooth edges need more than the 16 colours of the small
+# ones, which an enlarged copy of the 32-pixel picture would keep.
+colours=$(/usr/bin/convert "$source/ui/tessivo2d-256.png" -format %k info:)
+((colours > 16)) ||
+  fail "the 256-pixel icon has only $colours colours: the 32-pixel one enlarged, not drawn at 256"
+
+echo "installed tree as expected, with DESTDIR and with a prefix alone; the large icon is drawn at its size"
