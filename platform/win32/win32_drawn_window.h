@@ -41,6 +41,9 @@ class DrawnControl : public Win32Control {
       }
       case WM_ERASEBKGND:
         return 1;
+      // It draws no text, but has the form's font as every control does.
+      case WM_GETFONT:
+        return SendMessageW(GetAncestor(Handle(), GA_ROOT), WM_GETFONT, 0, 0);
       default:
         return CallDefault(message, wParam, lParam);
     }

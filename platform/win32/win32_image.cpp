@@ -31,7 +31,10 @@ class ImageControl final : public DrawnControl {
   void Invalidate(const TRect& area) override {
     // One growing rectangle rather than one request per change: Windows keeps every
     // requested rectangle in a region, and thousands of small ones cost more than painting.
-    pendingRepaint_ = pendingRepaint_.United(area);
+    // Asked only when it grows: what lies inside is already waiting to be painted.
+    const TRect grown = pendingRepaint_.United(area);
+    if (grown == pendingRepaint_) return;
+    pendingRepaint_ = grown;
     DrawnControl::Invalidate(pendingRepaint_);
   }
 
@@ -58,9 +61,19 @@ class ImageControl final : public DrawnControl {
       case WM_LBUTTONUP:
         if (GetCapture() == Handle()) ReleaseCapture();
         return 0;
+      // The picture has no context menu: a right click is a press like any other, and must
+      // not become one for the window (whose default, over the caption, is the system menu).
+      case WM_RBUTTONUP:
+      case WM_MBUTTONUP:
+      case WM_CONTEXTMENU:
+        return 0;
       case WM_MOUSEMOVE:
         image_.MouseMove(ShiftStateOf(wParam), x, y);
         return 0;
+      case WM_PAINT:
+        // Whatever was waiting is painted now.
+        pendingRepaint_ = {};
+        return DrawnControl::HandleMessage(message, wParam, lParam);
       default:
         return DrawnControl::HandleMessage(message, wParam, lParam);
     }
@@ -68,27 +81,28 @@ class ImageControl final : public DrawnControl {
 
  protected:
   void Paint(HDC dc, const RECT& area) override {
-    pendingRepaint_ = {};
     const TBitmap* picture = image_.PictureShown();
     if (picture == nullptr) {
       PaintWhatLiesBelow(dc);
       return;
     }
-    // The picture's own memory, shown without a copy: 0xFFRRGGBB rows, top-down.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture->Width();
-    info.bmiHeader.biHeight = -picture->Height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     const TRect shown = TRect{area.left, area.top, area.right, area.bottom}.Intersected(
         {0, 0, picture->Width(), picture->Height()});
     if (shown.IsEmpty()) return;
-    // A top-down bitmap's source rectangle is counted from its top-left corner.
-    StretchDIBits(dc, shown.Left, shown.Top, shown.Width(), shown.Height(), shown.Left, shown.Top,
-                  shown.Width(), shown.Height(), picture->ScanLine(0), &info, DIB_RGB_COLORS,
-                  SRCCOPY);
+    // The picture's own memory, shown without a copy: 0xFFRRGGBB rows, top-down. The rows
+    // asked for are described as a bitmap of their own, so that the source rectangle spans
+    // its whole height: where a source rectangle starts within a top-down bitmap's rows is
+    // where implementations have differed.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = static_cast<LONG>(picture->PixelsPerRow());
+    info.bmiHeader.biHeight = -shown.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    StretchDIBits(dc, shown.Left, shown.Top, shown.Width(), shown.Height(), shown.Left, 0,
+                  shown.Width(), shown.Height(), picture->ScanLine(shown.Top), &info,
+                  DIB_RGB_COLORS, SRCCOPY);
   }
 
  private:
