@@ -9,7 +9,8 @@
 #
 # TESSIVO_SKIP_WINDOWS=1 skips the stage (for a quicker ./test.sh while working; CI never sets
 # it). Needs no display: the engine's tests open no window. When the build has window tests
-# (build-windows/tests/gui), they get a virtual X screen of their own (Xvfb).
+# (build-windows/tests/gui) and the end-to-end tests of tessivo2d.exe, they share a virtual X
+# screen of their own (Xvfb), one at a time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

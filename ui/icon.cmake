@@ -9,7 +9,12 @@ function(tessivo_add_icon target)
   include(GNUInstallDirs)
   set(dir "${CMAKE_CURRENT_FUNCTION_LIST_DIR}")
   if(WIN32)
+    # The icon, the version information and the manifest (common controls 6), which the
+    # resource compiler finds beside the script.
     target_sources(${target} PRIVATE "${dir}/tessivo2d.rc")
+    set_property(SOURCE "${dir}/tessivo2d.rc" APPEND PROPERTY OBJECT_DEPENDS
+      "${dir}/tessivo2d.ico" "${dir}/tessivo2d.exe.manifest")
+    set_property(SOURCE "${dir}/tessivo2d.rc" APPEND PROPERTY INCLUDE_DIRECTORIES "${dir}")
   elseif(NOT APPLE)
     install(FILES "${dir}/tessivo2d.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
     foreach(size 16 32 256)

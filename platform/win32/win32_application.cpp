@@ -1,0 +1,102 @@
+// The application's native side on Win32: the common controls, the window classes, the
+// message loop with dialog keyboard handling, the error box, the busy cursor, the screen.
+
+#include "win32_application.h"
+#include "form.h"
+#include "win32_window.h"
+
+namespace win32_platform {
+namespace {
+
+// The form whose window's destruction ends the message loop, while it runs.
+HWND mainFormWindow = nullptr;
+
+}  // namespace
+
+bool TranslateForDialog(MSG& message) {
+  // Tab, Shift+Tab, Enter and Space work as in a dialog in every form of the program.
+  const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  if (root == nullptr) return false;
+  wchar_t className[64] = {};
+  GetClassNameW(root, className, static_cast<int>(std::size(className)));
+  return std::wstring_view(className) == kFormClass && IsDialogMessageW(root, &message);
+}
+
+void EndMessageLoopIfMainForm(HWND form) {
+  if (form != nullptr && form == mainFormWindow) PostQuitMessage(0);
+}
+
+}  // namespace win32_platform
+
+using namespace win32_platform;
+
+void native::StartApplication(int&, char**) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  RegisterWindowClasses();
+}
+
+void native::StopApplication() {
+  SetApplicationBusy(false);
+}
+
+// Windows shows each form's own caption in the task bar; the title heads the error box,
+// which ShowErrorBox is given.
+void native::SetApplicationTitle(const std::string&) {}
+
+int native::RunMessageLoop(TForm& mainForm) {
+  mainForm.Show();
+  mainFormWindow = HandleOf(mainForm.Native());
+  MSG message{};
+  int exitCode = 0;
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) {
+      exitCode = static_cast<int>(message.wParam);
+      break;
+    }
+    if (got == -1) {
+      exitCode = 1;
+      break;
+    }
+    if (!TranslateForDialog(message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  mainFormWindow = nullptr;
+  return exitCode;
+}
+
+void native::ProcessMessages() {
+  MSG message{};
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // For the message loop this runs inside of.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    if (!TranslateForDialog(message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
+
+void native::ShowErrorBox(const std::string& title, const std::string& text, TForm* owner) {
+  const HWND ownerWindow = owner ? HandleOf(owner->Native()) : nullptr;
+  MessageBoxW(ownerWindow && IsWindowVisible(ownerWindow) ? ownerWindow : nullptr,
+              Widen(text).c_str(), Widen(title).c_str(), MB_ICONERROR | MB_OK);
+}
+
+void native::SetBusyCursor(bool busy) {
+  SetApplicationBusy(busy);
+}
+
+double native::ScreenRefreshRate() {
+  DEVMODEW mode{};
+  mode.dmSize = sizeof mode;
+  if (!EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode)) return 0.0;
+  // 0 and 1 stand for the hardware's default rate, which Windows does not say.
+  return mode.dmDisplayFrequency > 1 ? static_cast<double>(mode.dmDisplayFrequency) : 0.0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+// What the form and the test driver share with the message loop.
+
+#include "win32_window.h"
+
+namespace win32_platform {
+
+// Hands a keyboard message to the dialog handling of the form it belongs to; true when that
+// handled it, and it must not be dispatched.
+bool TranslateForDialog(MSG& message);
+
+// The main form's window is being destroyed: the message loop ends with exit code 0.
+void EndMessageLoopIfMainForm(HWND form);
+
+}  // namespace win32_platform

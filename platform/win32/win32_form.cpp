@@ -1,0 +1,242 @@
+// The form on Win32: a top-level window of the program's form class with the form's caption,
+// colour, font and border, whose client area is the form's size. It reports its size
+// changes, asks the form before it closes, and moves the focus for Tab as a dialog does.
+
+#include <algorithm>
+#include <vector>
+
+#include "control.h"
+#include "form.h"
+#include "win32_application.h"
+#include "win32_window.h"
+
+namespace win32_platform {
+namespace {
+
+struct WindowStyle {
+  DWORD style;
+  DWORD exStyle;
+};
+
+WindowStyle StyleOf(const TFormStyle& form) {
+  DWORD style = WS_CAPTION | WS_CLIPCHILDREN;
+  const bool sizeable = form.BorderStyle == bsSizeable;
+  if (sizeable) style |= WS_THICKFRAME;
+  if (form.BorderIcons & biSystemMenu) style |= WS_SYSMENU;
+  if (form.BorderIcons & biMinimize) style |= WS_MINIMIZEBOX;
+  if ((form.BorderIcons & biMaximize) && sizeable) style |= WS_MAXIMIZEBOX;
+  return {style, WS_EX_CONTROLPARENT};
+}
+
+// The window rectangle whose client area is `client`.
+RECT WindowRectFor(HWND hwnd, const RECT& client) {
+  RECT rect = client;
+  AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+  return rect;
+}
+
+class FormWindow final : public Win32ControlOf<NativeForm> {
+ public:
+  explicit FormWindow(TForm& form) : form_(form) {
+    Attach(CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"",
+                           WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr),
+           false);
+    background_ = CreateSolidBrush(ToColorRef(color_));
+  }
+
+  ~FormWindow() override {
+    DestroyNow();
+    if (font_) DeleteObject(font_);
+    if (background_) DeleteObject(background_);
+  }
+
+  void SetStyle(const TFormStyle& style) override {
+    if (!Handle()) return;
+    SetText(style.Caption);
+    color_ = style.Color;
+    fontColor_ = style.Font.Color;
+    if (const HBRUSH brush = CreateSolidBrush(ToColorRef(color_))) {
+      if (background_) DeleteObject(background_);
+      background_ = brush;
+    }
+    if (const HFONT font =
+            CreateFontW(style.Font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        DEFAULT_PITCH | FF_SWISS, Widen(style.Font.Name).c_str())) {
+      if (font_) DeleteObject(font_);
+      font_ = font;
+    }
+    const WindowStyle window = StyleOf(style);
+    SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(window.style));
+    SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(window.exStyle));
+    const RECT outer = WindowRectFor(Handle(), {0, 0, style.ClientWidth, style.ClientHeight});
+    SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    InvalidateRect(Handle(), nullptr, TRUE);
+  }
+
+  // The form's bounds are those of its client area, on the screen.
+  void SetBounds(const TRect& bounds) override {
+    if (!Handle()) return;
+    const RECT outer =
+        WindowRectFor(Handle(), {bounds.Left, bounds.Top, bounds.Right, bounds.Bottom});
+    MoveWindow(Handle(), outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+               TRUE);
+  }
+
+  TRect Bounds() const override {
+    RECT client{};
+    if (!Handle() || !GetClientRect(Handle(), &client)) return {};
+    POINT origin{0, 0};
+    ClientToScreen(Handle(), &origin);
+    return Win32Bounds(origin, client);
+  }
+
+  void SetTabStop(bool) override {}
+  void SetFocus() override {
+    if (Handle()) SetForegroundWindow(Handle());
+  }
+  bool Focused() const override { return Handle() && GetActiveWindow() == Handle(); }
+
+  // Tab follows the order of the windows among their siblings (their z-order), visiting the
+  // controls that have WS_TABSTOP: each control goes right below the one before it.
+  void SetTabOrder(const std::vector<TControl*>& order) override {
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      const HWND previous = HandleOf(order[i - 1]->Native());
+      const HWND next = HandleOf(order[i]->Native());
+      if (previous && next && GetParent(previous) == GetParent(next)) {
+        SetWindowPos(next, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      }
+    }
+  }
+
+  void Show(bool centred) override {
+    if (!Handle()) return;
+    if (centred) {
+      RECT work{};
+      RECT window{};
+      SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+      GetWindowRect(Handle(), &window);
+      const int width = window.right - window.left;
+      const int height = window.bottom - window.top;
+      SetWindowPos(Handle(), nullptr, work.left + (work.right - work.left - width) / 2,
+                   work.top + (work.bottom - work.top - height) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    const bool first = !shown_;
+    shown_ = true;
+    ShowWindow(Handle(), SW_SHOW);
+    // The form hears of its size when it is first shown: Windows told it at creation,
+    // before the form had its controls.
+    if (first) ReportSize(true);
+    UpdateWindow(Handle());
+  }
+
+  bool Visible() const override { return Handle() && IsWindowVisible(Handle()); }
+
+  void PostClose() override {
+    if (Handle()) PostMessageW(Handle(), WM_CLOSE, 0, 0);
+  }
+
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_CLOSE:
+        // WM_CLOSE comes from the close button, SC_CLOSE and the window manager alike.
+        if (form_.CloseQuery()) DestroyWindow(Handle());
+        return 0;
+      case WM_DESTROY:
+        EndMessageLoopIfMainForm(Handle());
+        return 0;
+      case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED && shown_) ReportSize(false);
+        return 0;
+      case WM_ERASEBKGND: {
+        RECT client{};
+        GetClientRect(Handle(), &client);
+        FillRect(reinterpret_cast<HDC>(wParam), &client, background_);
+        return 1;
+      }
+      case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
+      case WM_CTLCOLORSTATIC:
+      case WM_CTLCOLORBTN: {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, ToColorRef(fontColor_));
+        SetBkColor(dc, ToColorRef(color_));
+        return reinterpret_cast<LRESULT>(background_);
+      }
+      case WM_NEXTDLGCTL:
+        MoveFocus(wParam, lParam);
+        return 0;
+      case WM_ACTIVATE:
+        // The focus comes back to the control that had it when the window was left.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+          const HWND focus = GetFocus();
+          if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
+          return 0;
+        }
+        if (!(lastFocus_ && IsChild(Handle(), lastFocus_))) {
+          lastFocus_ = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+        }
+        if (lastFocus_) {
+          ::SetFocus(lastFocus_);
+          return 0;
+        }
+        break;
+      default:
+        break;
+    }
+    return CallDefault(message, wParam, lParam);
+  }
+
+ private:
+  static TRect Win32Bounds(POINT origin, const RECT& client) {
+    return ::Bounds(origin.x, origin.y, client.right - client.left, client.bottom - client.top);
+  }
+
+  void ReportSize(bool always) {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const SIZE size{client.right, client.bottom};
+    if (!always && size.cx == reportedSize_.cx && size.cy == reportedSize_.cy) return;
+    reportedSize_ = size;
+    form_.Resized();
+  }
+
+  // WM_NEXTDLGCTL: the next or previous tab stop, or the control named in wParam; an edit
+  // field reached this way has its text selected, as in a dialog.
+  void MoveFocus(WPARAM wParam, LPARAM lParam) {
+    HWND target = nullptr;
+    if (LOWORD(lParam) != 0) {
+      target = reinterpret_cast<HWND>(wParam);
+    } else {
+      const HWND focus = GetFocus();
+      target = GetNextDlgTabItem(Handle(), focus && IsChild(Handle(), focus) ? focus : nullptr,
+                                 wParam != 0);
+    }
+    if (target == nullptr) return;
+    if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+      SendMessageW(target, EM_SETSEL, 0, -1);
+    }
+    ::SetFocus(target);
+  }
+
+  TForm& form_;
+  TColor color_ = clBtnFace;
+  TColor fontColor_ = clWindowText;
+  HBRUSH background_ = nullptr;
+  HFONT font_ = nullptr;
+  HWND lastFocus_ = nullptr;
+  bool shown_ = false;
+  SIZE reportedSize_{-1, -1};
+};
+
+}  // namespace
+}  // namespace win32_platform
+
+std::unique_ptr<NativeForm> native::CreateForm(TForm& form) {
+  return std::make_unique<win32_platform::FormWindow>(form);
+}

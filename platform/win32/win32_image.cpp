@@ -1,0 +1,147 @@
+// The picture control on Win32: a window that shows the picture's memory as it is (a 32-bit
+// top-down device-independent bitmap), only where Windows asks for a repaint; that reports
+// every press (a double click as a second press) and every move, a left press capturing the
+// mouse until its release; and that gathers repaint requests into one rectangle.
+
+#include <vector>
+
+#include "image.h"
+#include "win32_drawn_window.h"
+
+namespace win32_platform {
+namespace {
+
+TShiftState ShiftStateOf(WPARAM keys) {
+  TShiftState shift = 0;
+  if (keys & MK_SHIFT) shift |= ssShift;
+  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+  if (keys & MK_CONTROL) shift |= ssCtrl;
+  if (keys & MK_LBUTTON) shift |= ssLeft;
+  if (keys & MK_RBUTTON) shift |= ssRight;
+  if (keys & MK_MBUTTON) shift |= ssMiddle;
+  return shift;
+}
+
+class ImageControl final : public DrawnControl {
+ public:
+  ImageControl(TImage& image, NativeControl& parent) : image_(image) {
+    Attach(CreateChild(kImageClass, 0, 0, parent), false);
+  }
+
+  void Invalidate(const TRect& area) override {
+    // One growing rectangle rather than one request per change: Windows keeps every
+    // requested rectangle in a region, and thousands of small ones cost more than painting.
+    // Asked only when it grows: what lies inside is already waiting to be painted.
+    const TRect grown = pendingRepaint_.United(area);
+    if (grown == pendingRepaint_) return;
+    pendingRepaint_ = grown;
+    DrawnControl::Invalidate(pendingRepaint_);
+  }
+
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    // Client coordinates, signed: left of or above the window while the mouse is captured.
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    switch (message) {
+      // The class has no CS_DBLCLKS, so the double-click messages never come; were they to,
+      // they would be the second press they are.
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+        SetCapture(Handle());
+        image_.MouseDown(mbLeft, ShiftStateOf(wParam), x, y);
+        return 0;
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONDBLCLK:
+        image_.MouseDown(mbRight, ShiftStateOf(wParam), x, y);
+        return 0;
+      case WM_MBUTTONDOWN:
+      case WM_MBUTTONDBLCLK:
+        image_.MouseDown(mbMiddle, ShiftStateOf(wParam), x, y);
+        return 0;
+      case WM_LBUTTONUP:
+        if (GetCapture() == Handle()) ReleaseCapture();
+        return 0;
+      // The picture has no context menu: a right click is a press like any other, and must
+      // not become one for the window (whose default, over the caption, is the system menu).
+      case WM_RBUTTONUP:
+      case WM_MBUTTONUP:
+      case WM_CONTEXTMENU:
+        return 0;
+      case WM_MOUSEMOVE:
+        image_.MouseMove(ShiftStateOf(wParam), x, y);
+        return 0;
+      case WM_PAINT:
+        // Whatever was waiting is painted now.
+        pendingRepaint_ = {};
+        return DrawnControl::HandleMessage(message, wParam, lParam);
+      default:
+        return DrawnControl::HandleMessage(message, wParam, lParam);
+    }
+  }
+
+ protected:
+  void Paint(HDC dc, const RECT& area) override {
+    const TBitmap* picture = image_.PictureShown();
+    if (picture == nullptr) {
+      PaintWhatLiesBelow(dc);
+      return;
+    }
+    const TRect shown = TRect{area.left, area.top, area.right, area.bottom}.Intersected(
+        {0, 0, picture->Width(), picture->Height()});
+    if (shown.IsEmpty()) return;
+    // The picture's own memory, shown without a copy: 0xFFRRGGBB rows, top-down. The rows
+    // asked for are described as a bitmap of their own, so that the source rectangle spans
+    // its whole height: where a source rectangle starts within a top-down bitmap's rows is
+    // where implementations have differed.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = static_cast<LONG>(picture->PixelsPerRow());
+    info.bmiHeader.biHeight = -shown.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    StretchDIBits(dc, shown.Left, shown.Top, shown.Width(), shown.Height(), shown.Left, 0,
+                  shown.Width(), shown.Height(), picture->ScanLine(shown.Top), &info,
+                  DIB_RGB_COLORS, SRCCOPY);
+  }
+
+ private:
+  // Until it has a picture the control shows nothing of its own: the form's colour and the
+  // controls it lies over (the editor's bevel) show through.
+  void PaintWhatLiesBelow(HDC dc) {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    FillRect(dc, &client, BackgroundBrush(Handle(), dc));
+    RECT self{};
+    GetWindowRect(Handle(), &self);
+    std::vector<HWND> below;
+    for (HWND sibling = GetWindow(Handle(), GW_HWNDNEXT); sibling != nullptr;
+         sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+      below.push_back(sibling);
+    }
+    // The lowest first, as they lie.
+    for (auto it = below.rbegin(); it != below.rend(); ++it) {
+      RECT other{};
+      RECT common{};
+      if (!IsWindowVisible(*it) || !GetWindowRect(*it, &other) ||
+          !IntersectRect(&common, &self, &other)) {
+        continue;
+      }
+      const int saved = SaveDC(dc);
+      SetViewportOrgEx(dc, other.left - self.left, other.top - self.top, nullptr);
+      IntersectClipRect(dc, 0, 0, other.right - other.left, other.bottom - other.top);
+      SendMessageW(*it, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+      RestoreDC(dc, saved);
+    }
+  }
+
+  TImage& image_;
+  TRect pendingRepaint_{};
+};
+
+}  // namespace
+}  // namespace win32_platform
+
+std::unique_ptr<NativeControl> native::CreateImage(TImage& image, NativeControl& parent) {
+  return std::make_unique<win32_platform::ImageControl>(image, parent);
+}

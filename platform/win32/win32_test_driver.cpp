@@ -1,0 +1,171 @@
+// The test driver on Win32: the messages Windows delivers for the user's input, sent to the
+// controls' windows; keys go through the message loop's dialog handling as typed keys do.
+
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+#include "button.h"
+#include "edit.h"
+#include "form.h"
+#include "image.h"
+#include "native.h"
+#include "test_driver.h"
+#include "win32_window.h"
+
+namespace win32_platform {
+namespace {
+
+WPARAM KeysOf(TShiftState held) {
+  WPARAM keys = 0;
+  if (held & ssShift) keys |= MK_SHIFT;
+  if (held & ssCtrl) keys |= MK_CONTROL;
+  if (held & ssLeft) keys |= MK_LBUTTON;
+  if (held & ssRight) keys |= MK_RBUTTON;
+  if (held & ssMiddle) keys |= MK_MBUTTON;
+  return keys;
+}
+
+// A mouse message carries each client coordinate in 16 signed bits.
+bool FitsAMouseMessage(TPoint at) {
+  return at.X >= SHRT_MIN && at.X <= SHRT_MAX && at.Y >= SHRT_MIN && at.Y <= SHRT_MAX;
+}
+
+LPARAM PointParameter(TPoint at) {
+  const auto x = static_cast<WORD>(static_cast<SHORT>(std::clamp(at.X, SHRT_MIN, SHRT_MAX)));
+  const auto y = static_cast<WORD>(static_cast<SHORT>(std::clamp(at.Y, SHRT_MIN, SHRT_MAX)));
+  return static_cast<LPARAM>(MAKELONG(x, y));
+}
+
+UINT PressMessage(TMouseButton button) {
+  return button == mbLeft ? WM_LBUTTONDOWN : button == mbRight ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+}
+
+UINT ReleaseMessage(TMouseButton button) {
+  return button == mbLeft ? WM_LBUTTONUP : button == mbRight ? WM_RBUTTONUP : WM_MBUTTONUP;
+}
+
+HWND WindowOf(TControl& control) {
+  const HWND hwnd = HandleOf(control.Native());
+  if (hwnd == nullptr) throw std::logic_error(control.Name() + " has no window");
+  return hwnd;
+}
+
+class Win32TestDriver final : public TestDriver {
+ public:
+  void ShowAndWait(TForm& form) override {
+    form.Show();
+    const HWND hwnd = WindowOf(form);
+    if (!IsWindowVisible(hwnd)) throw std::runtime_error("the window did not appear");
+    native::ProcessMessages();
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+
+  void MouseDown(TControl& control, TMouseButton button, TPoint at, TShiftState held) override {
+    // A point beyond what a mouse message carries never comes from Windows (no screen is
+    // that large); the picture hears of it as its window would report it.
+    if (!FitsAMouseMessage(at)) {
+      if (auto* image = dynamic_cast<TImage*>(&control)) {
+        image->MouseDown(button, held, at.X, at.Y);
+        return;
+      }
+    }
+    SendMessageW(WindowOf(control), PressMessage(button), KeysOf(held), PointParameter(at));
+  }
+
+  void MouseUp(TControl& control, TMouseButton button, TPoint at, TShiftState held) override {
+    SendMessageW(WindowOf(control), ReleaseMessage(button), KeysOf(held), PointParameter(at));
+  }
+
+  void MouseMove(TControl& control, TPoint at, TShiftState held) override {
+    if (!FitsAMouseMessage(at)) {
+      if (auto* image = dynamic_cast<TImage*>(&control)) {
+        image->MouseMove(held, at.X, at.Y);
+        return;
+      }
+    }
+    SendMessageW(WindowOf(control), WM_MOUSEMOVE, KeysOf(held), PointParameter(at));
+  }
+
+  void Click(TButton& button) override {
+    const HWND hwnd = WindowOf(button);
+    // The mouse does not reach a disabled window.
+    if (!IsWindowEnabled(hwnd)) return;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const LPARAM centre = PointParameter({client.right / 2, client.bottom / 2});
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, centre);
+  }
+
+  void Type(TEdit& field, const std::string& text) override {
+    const HWND hwnd = WindowOf(field);
+    SendMessageW(hwnd, EM_SETSEL, 0, -1);
+    if (text.empty()) {
+      SendMessageW(hwnd, WM_CHAR, VK_BACK, 1);
+      return;
+    }
+    // One character message per UTF-16 unit, as a keyboard of any layout delivers them.
+    for (const wchar_t unit : Widen(text)) SendMessageW(hwnd, WM_CHAR, unit, 1);
+  }
+
+  void PressTab() override { PressKey(VK_TAB); }
+  void PressEnter() override { PressKey(VK_RETURN); }
+
+  TControl* FocusedControl(TForm& form) override {
+    const HWND focus = GetFocus();
+    if (focus == nullptr) return nullptr;
+    for (const auto& control : form.Components()) {
+      if (HandleOf(control->Native()) == focus) return control.get();
+    }
+    return nullptr;
+  }
+
+  void Close(TForm& form) override { SendMessageW(WindowOf(form), WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+  void Wait(int milliseconds) override {
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(std::max(milliseconds, 0));
+    for (;;) {
+      native::ProcessMessages();
+      const ULONGLONG now = GetTickCount64();
+      if (now >= end) break;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    }
+  }
+
+  TColor ShownPixel(TControl& control, TPoint at) override {
+    const HWND hwnd = WindowOf(control);
+    // What is waiting to be painted is painted first.
+    RedrawWindow(GetAncestor(hwnd, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const HDC dc = GetDC(hwnd);
+    const COLORREF shown = GetPixel(dc, at.X, at.Y);
+    ReleaseDC(hwnd, dc);
+    if (shown == CLR_INVALID) return clNone;
+    return (TColor{GetRValue(shown)} << 16) | (TColor{GetGValue(shown)} << 8) | GetBValue(shown);
+  }
+
+ private:
+  // A key pressed and released on the control that has the focus, through the message loop.
+  static void PressKey(WPARAM key) {
+    const HWND focus = GetFocus();
+    if (focus == nullptr) return;
+    const UINT scanCode = MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
+    const LPARAM press = static_cast<LPARAM>(1u | (scanCode << 16));
+    const LPARAM release = static_cast<LPARAM>(press | (1u << 30) | (1u << 31));
+    PostMessageW(focus, WM_KEYDOWN, key, press);
+    PostMessageW(focus, WM_KEYUP, key, release);
+    native::ProcessMessages();
+  }
+};
+
+}  // namespace
+}  // namespace win32_platform
+
+std::unique_ptr<TestDriver> TestDriver::Create() {
+  return std::make_unique<win32_platform::Win32TestDriver>();
+}
+
+void TestDriver::PrepareEnvironment() {
+  // A failing test ends with its report, not with a dialog box that waits for a click.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+}

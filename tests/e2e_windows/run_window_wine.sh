@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The Windows program under Wine on a virtual X screen (Xvfb), used the way a person uses it:
+# xdotool moves the pointer, clicks and types, ImageMagick takes the screenshots. The cases
+# and helpers are the Linux end-to-end test's (tests/e2e/run_window.sh), sourced; only how
+# the program starts differs, and one case is added:
+#
+#   run_window_wine.sh start|drive|error PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX
+#
+#   start, drive  as in tests/e2e/run_window.sh: title, size, place and a white display; rule
+#                 cells clicked, a count typed, a run that must equal the oracle's picture,
+#                 and a close during a long run that ends with exit code 0.
+#   error         a bad count opens an error box titled "Tessivo 2D"; once it is closed, the
+#                 window carries on and a run still works.
+#
+# The screen is the one DISPLAY names (scripts/windows-tests.sh starts one for the stage);
+# without one, the test starts its own, and a Wine server of its own for the prefix.
+#
+# Wine hands the program's window to the X window manager ("managed", Wine's default, which
+# the prefix keeps for tessivo2d.exe alone): the X window is then exactly the client area,
+# as the Linux helpers expect. The test programs' windows stay unmanaged, which closes them
+# faster on a screen without a window manager.
+
+# shellcheck source=../e2e/run_window.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/run_window.sh"
+
+readonly ERROR_TITLE_PATTERN='^Tessivo 2D$'
+
+# The program under Wine in the build's prefix; APP_PID is Wine's process, whose exit code is
+# the program's.
+app_start_wine() {
+  "$WINE_RUN" "$PREFIX" reg add 'HKCU\Software\Wine\AppDefaults\tessivo2d.exe\X11 Driver' \
+    /v Managed /t REG_SZ /d Y /f >"$WORK/reg.log" 2>&1 || { cat "$WORK/reg.log" >&2; fail "could not set up the Wine prefix"; }
+  "$WINE_RUN" "$PREFIX" "$1" >"$WORK/app.log" 2>&1 &
+  APP_PID=$!
+  note "started under Wine (pid $APP_PID): $1"
+}
+
+# A Windows edit field selects all of its text with Shift+Home from its end.
+app_type() {
+  xdotool mousemove --window "$WINDOW" "$1" "$2" click 1
+  xdotool key --clearmodifiers End shift+Home
+  xdotool type --delay 20 "$3"
+}
+
+# As on Linux, but Windows centres the whole window, its caption included, while the X
+# window is the client area alone: that lies centred across, and half a caption's height
+# (a caption is at most 40 pixels high) below the centre.
+check_fresh_window() {
+  local name
+  name=$(xdotool getwindowname "$WINDOW")
+  [ "$name" = "$WINDOW_TITLE" ] || fail "window title is \"$name\", not \"$WINDOW_TITLE\""
+  # shellcheck disable=SC2034
+  local WINDOW=$WINDOW X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+  if [ "$WIDTH" -ne $WINDOW_WIDTH ] || [ "$HEIGHT" -ne $WINDOW_HEIGHT ]; then
+    fail "window is ${WIDTH}x${HEIGHT}, not ${WINDOW_WIDTH}x${WINDOW_HEIGHT}"
+  fi
+  local centreX=$(((SCREEN_WIDTH - WINDOW_WIDTH) / 2)) centreY=$(((SCREEN_HEIGHT - WINDOW_HEIGHT) / 2))
+  ((X >= centreX - 1 && X <= centreX + 1 && Y > centreY && Y <= centreY + 20)) ||
+    fail "client area is at ($X, $Y): not that of a window centred on the screen, caption included (client centred at ($centreX, $centreY))"
+  app_wait_painted 20
+  note "title, size, place and the white ${DISPLAY_WIDTH}x${DISPLAY_HEIGHT} field display are right"
+}
+
+case_error() {
+  check_fresh_window
+  crop "$WORK/fresh.png" "$WORK/status-initial.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
+  app_type $COUNT_FIELD_X $COUNT_FIELD_Y "1x"
+  app_click $RUN_BUTTON_X $RUN_BUTTON_Y
+  local deadline=$((SECONDS + 20)) box=""
+  while [ -z "$box" ]; do
+    ((SECONDS < deadline)) || fail "no error box titled \"Tessivo 2D\" within 20 s"
+    box=$(timeout 2 xdotool search --sync --onlyvisible --name "$ERROR_TITLE_PATTERN" 2>/dev/null | head -n1) || true
+  done
+  "$MAGICK_IMPORT" -silent -window "$box" "$WORK/error-box.png"
+  note "error box $box"
+  # The keyboard follows the pointer: over the box, Enter presses its OK button.
+  xdotool mousemove --window "$box" 5 5
+  xdotool key Return
+  deadline=$((SECONDS + 20))
+  while xdotool search --onlyvisible --name "$ERROR_TITLE_PATTERN" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "the error box did not close on Enter (see $WORK/error-box.png)"
+    sleep 0.2
+  done
+  kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the error box"
+  note "the error box closed; the window carries on"
+  # Nothing changed: the display is still white and the status bar still shows the credit.
+  app_capture "$WORK/after-error.png"
+  crop "$WORK/after-error.png" "$WORK/after-error-status.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
+  same_image "$WORK/after-error-status.png" "$WORK/status-initial.png" ||
+    fail "the status bar changed after a bad count (see $WORK/after-error.png)"
+  # A good count runs.
+  app_type $COUNT_FIELD_X $COUNT_FIELD_Y 0
+  "$EXPECTED" "$WORK/expected-0.pgm" 0
+  app_click $RUN_BUTTON_X $RUN_BUTTON_Y
+  wait_until_settled 30 0.3 "$WORK/status-initial.png" "$WORK/expected-0.pgm"
+  note "a run after the error box shows the seed"
+  close_and_expect_success 30
+}
+
+set -euo pipefail
+[ $# -eq 5 ] || { echo "usage: $0 start|drive|error PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX" >&2; exit 2; }
+case_name=$1 program=$2 EXPECTED=$3 WINE_RUN=$4 PREFIX=$5
+[ -f "$program" ] || fail "no program at $program"
+[ -x "$EXPECTED" ] || fail "no expected_display at $EXPECTED"
+session_begin
+if [ -z "${DISPLAY:-}" ]; then
+  xsession_start
+  # Wine's services take the screen they are started on: a server of this prefix started
+  # for another screen goes first, and this one goes at the end.
+  export WINEPREFIX=$PREFIX
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  trap 'status=$?; wineserver -k 2>/dev/null || true; (exit $status); session_cleanup' EXIT
+fi
+note "screen $DISPLAY"
+app_start_wine "$program"
+app_wait_window 60
+case "$case_name" in
+  start) case_start ;;
+  drive) case_drive "$EXPECTED" ;;
+  error) case_error ;;
+  *) fail "unknown case $case_name (start, drive or error)" ;;
+esac
+note "PASS: $case_name"

@@ -1,0 +1,286 @@
+// What only the Win32 window shows: its window styles and place on the screen, the icon, the
+// standard controls and their font, the accessible names, the pictures on the screen, the
+// double click, the hourglass, the keys, the error box and the end of the message loop.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "native.h"
+#include "win32_window.h"
+#include "window_fixture.h"
+
+namespace tessivo::testing {
+namespace {
+
+using win32_platform::HandleOf;
+
+class Win32WindowTest : public WindowTest {
+ protected:
+  static HWND Window(TControl& control) { return HandleOf(control.Native()); }
+
+  static std::wstring ClassOf(HWND hwnd) {
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    return name;
+  }
+
+  static std::wstring TextOf(HWND hwnd) {
+    wchar_t text[256] = {};
+    GetWindowTextW(hwnd, text, 256);
+    return text;
+  }
+
+  // What the screen shows of a control, as 0xRRGGBB pixels row by row.
+  static std::vector<TColor> Shown(TControl& control) {
+    const HWND hwnd = Window(control);
+    RedrawWindow(GetAncestor(hwnd, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    BITMAPINFO info{};
+    info.bmiHeader = {
+        sizeof info.bmiHeader, client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const HDC screen = GetDC(hwnd);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP copy = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = SelectObject(memory, copy);
+    BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    std::vector<TColor> shown(pixels, pixels + client.right * client.bottom);
+    for (TColor& pixel : shown) pixel &= 0xFFFFFFu;
+    SelectObject(memory, previous);
+    DeleteObject(copy);
+    DeleteDC(memory);
+    ReleaseDC(hwnd, screen);
+    return shown;
+  }
+
+  // A key pressed and released where the focus is, through the message loop.
+  void PressKey(WPARAM key) {
+    const HWND focus = GetFocus();
+    PostMessageW(focus, WM_KEYDOWN, key, 1);
+    PostMessageW(focus, WM_KEYUP, key, static_cast<LPARAM>(1u | 3u << 30));
+    driver->Wait(0);
+  }
+};
+
+TEST_F(Win32WindowTest, IsFixedCentredAndTitledExactly) {
+  const HWND hwnd = Window(*form);
+  EXPECT_EQ(TextOf(hwnd), L"Tessivo - 2D (versão 1.0)");
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+  EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+            DWORD{WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX});
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0u) << "neither sizable nor maximisable";
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(client.right, 660);
+  EXPECT_EQ(client.bottom, 488);
+  RECT window{};
+  RECT work{};
+  GetWindowRect(hwnd, &window);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_LE(std::abs((window.left + window.right) - (work.left + work.right)), 2);
+  EXPECT_LE(std::abs((window.top + window.bottom) - (work.top + work.bottom)), 2);
+}
+
+TEST_F(Win32WindowTest, CarriesTheProgramsIconInBothSizes) {
+  const HWND hwnd = Window(*form);
+  for (auto [which, size] : {std::pair{GCLP_HICON, 32}, std::pair{GCLP_HICONSM, 16}}) {
+    const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, which));
+    ASSERT_NE(icon, nullptr) << size;
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP mask{};
+    GetObjectW(info.hbmMask, sizeof mask, &mask);
+    EXPECT_EQ(mask.bmWidth, size);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+  }
+}
+
+TEST_F(Win32WindowTest, ControlsAreWindowsStandardOnesInTheFormsFont) {
+  struct Control {
+    TControl* control;
+    const wchar_t* className;
+    DWORD type;  // the low style bits that name the kind of button
+    TControl* parent;
+  };
+  const Control controls[] = {
+      {form->GroupBox1, L"Button", BS_GROUPBOX, form.get()},
+      {form->Button1, L"Button", BS_PUSHBUTTON, form->GroupBox1},
+      {form->BitBtn1, L"Button", BS_PUSHBUTTON, form->GroupBox1},
+      {form->Edit1, L"Edit", 0, form->GroupBox1},
+      {form->Label1, L"Static", 0, form->GroupBox1},
+      {form->StatusBar1, STATUSCLASSNAMEW, 0, form.get()},
+      {form->Image2, win32_platform::kImageClass, 0, form->GroupBox1},
+      {form->Shape5, win32_platform::kShapeClass, 0, form->GroupBox1},
+  };
+  for (const Control& c : controls) {
+    SCOPED_TRACE(c.control->Name());
+    const HWND hwnd = Window(*c.control);
+    EXPECT_EQ(ClassOf(hwnd), c.className);
+    EXPECT_EQ(GetParent(hwnd), Window(*c.parent)) << "controls inside the box are its children";
+    if (ClassOf(hwnd) == L"Button") {
+      EXPECT_EQ(GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK, LONG_PTR{c.type});
+    }
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONTW described{};
+    ASSERT_TRUE(GetObjectW(font, sizeof described, &described));
+    EXPECT_EQ(std::wstring(described.lfFaceName), L"MS Sans Serif");
+    EXPECT_EQ(described.lfHeight, -11);
+  }
+  // Both labels show their whole text.
+  for (TLabel* label : {form->Label1, form->Label2}) {
+    const HWND hwnd = Window(*label);
+    const std::wstring text = TextOf(hwnd);
+    const HDC dc = GetDC(hwnd);
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    SIZE needed{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &needed);
+    ReleaseDC(hwnd, dc);
+    EXPECT_GE(label->Width(), needed.cx) << label->Name();
+  }
+}
+
+TEST_F(Win32WindowTest, PicturesAndSquaresAreNamedByTheirWindowText) {
+  EXPECT_EQ(TextOf(Window(*form->Image1)), L"Campo de células");
+  EXPECT_EQ(TextOf(Window(*form->Image2)), L"Editor da regra");
+  EXPECT_EQ(TextOf(Window(*form->Shape1)), L"Bit 0 do padrão");
+  EXPECT_EQ(TextOf(Window(*form->Shape9)), L"Bit 8 do padrão");
+}
+
+TEST_F(Win32WindowTest, TheScreenShowsThePicturesPixelForPixel) {
+  ClickPatterns({1, 2, 16, 32, 130, 257, 300, 511});
+  Run("30");
+  EXPECT_EQ(Shown(*form->Image1), PixelsOf(*form->Image1));
+  EXPECT_EQ(Shown(*form->Image2), PixelsOf(*form->Image2));
+  // A change repaints what changed, in its place.
+  ClickEditor(7, 12);
+  EXPECT_EQ(driver->ShownPixel(*form->Image2, {5, 10}), clBlack);
+  EXPECT_EQ(driver->ShownPixel(*form->Image2, {8, 13}), clBlack);
+  EXPECT_EQ(driver->ShownPixel(*form->Image2, {9, 13}), clWhite);
+  ClickEditor(7, 12);
+  EXPECT_EQ(driver->ShownPixel(*form->Image2, {5, 10}), clWhite);
+  EXPECT_EQ(Shown(*form->Image2), PixelsOf(*form->Image2));
+  // The squares: a green outline around the pattern's bit.
+  MoveOverEditor(5, 0);
+  EXPECT_EQ(driver->ShownPixel(*form->Shape1, {0, 0}), clGreen);
+  EXPECT_EQ(driver->ShownPixel(*form->Shape1, {8, 8}), clBlack);
+  EXPECT_EQ(driver->ShownPixel(*form->Shape2, {8, 8}), clWhite);
+}
+
+TEST_F(Win32WindowTest, EveryPressCountsADoubleClickAsTwo) {
+  const HWND editor = Window(*form->Image2);
+  EXPECT_EQ(GetClassLongPtrW(editor, GCL_STYLE) & CS_DBLCLKS, 0u)
+      << "Windows turns no second press into a double click";
+  struct Case {
+    UINT press;
+    UINT release;
+    WPARAM held;
+  };
+  const Case cases[] = {{WM_LBUTTONDBLCLK, WM_LBUTTONUP, MK_LBUTTON},
+                        {WM_RBUTTONDBLCLK, WM_RBUTTONUP, MK_RBUTTON},
+                        {WM_MBUTTONDBLCLK, WM_MBUTTONUP, MK_MBUTTON}};
+  const LPARAM cell = MAKELPARAM(7, 12);  // pattern 65
+  for (const Case& c : cases) {
+    // The first press of a double click, then the second as it would arrive.
+    SendMessageW(editor, c.press - (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN), c.held, cell);
+    SendMessageW(editor, c.release, 0, cell);
+    EXPECT_EQ(form->Rule().NextState(65), 1);
+    SendMessageW(editor, c.press, c.held, cell);
+    SendMessageW(editor, c.release, 0, cell);
+    EXPECT_EQ(form->Rule().NextState(65), 0);
+  }
+  EXPECT_EQ(GetCapture(), nullptr) << "the release of the left button lets the mouse go";
+}
+
+TEST_F(Win32WindowTest, TheHourglassShowsOverEveryWindowWhileARunLasts) {
+  const HCURSOR hourglass = LoadCursorW(nullptr, IDC_WAIT);
+  std::vector<TControl*> windows = {form.get(),    form->Image1,     form->Edit1,
+                                    form->Button1, form->StatusBar1, form->GroupBox1};
+  int checked = 0;
+  {
+    AtEveryYield watch([&](int) {
+      for (TControl* control : windows) {
+        const HWND hwnd = Window(*control);
+        SetCursor(nullptr);
+        EXPECT_TRUE(SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
+                                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)))
+            << control->Name();
+        EXPECT_EQ(GetCursor(), hourglass) << control->Name();
+        ++checked;
+      }
+    });
+    Run("1");
+  }
+  EXPECT_GT(checked, 0);
+  const HWND edit = Window(*form->Edit1);
+  SendMessageW(edit, WM_SETCURSOR, reinterpret_cast<WPARAM>(edit),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_NE(GetCursor(), hourglass);
+}
+
+TEST_F(Win32WindowTest, EnterAndSpaceClickTheFocusedButton) {
+  driver->Type(*form->Edit1, "0");
+  for (WPARAM key : {WPARAM{VK_RETURN}, WPARAM{VK_SPACE}}) {
+    form->StatusBar1->SetSimpleText("");
+    form->BitBtn1->SetFocus();
+    PressKey(key);
+    EXPECT_EQ(form->StatusBar1->SimpleText(), "Pronto") << key;
+  }
+  // Tab into a field selects its text, as in a dialog.
+  form->Button1->SetFocus();
+  driver->PressTab();
+  ASSERT_EQ(driver->FocusedControl(*form), form->Edit1);
+  DWORD start = 1;
+  DWORD end = 0;
+  SendMessageW(Window(*form->Edit1), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 1u);
+}
+
+TEST_F(Win32WindowTest, TypedTextArrivesAsUtf8) {
+  for (const char* text : {"123", "", "não é 5€", "١٢", "𝟘x"}) {
+    driver->Type(*form->Edit2, text);
+    EXPECT_EQ(form->Edit2->Text(), text);
+  }
+}
+
+// The default error report: a message box titled with the application's title, closed here
+// by a timer that its modal loop runs.
+std::wstring errorBoxText;
+
+void CALLBACK CloseErrorBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  const HWND box = FindWindowW(L"#32770", L"Tessivo 2D");
+  if (box == nullptr) return;
+  wchar_t text[256] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 256);
+  errorBoxText = text;
+  KillTimer(nullptr, timer);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(Win32WindowTest, TheErrorBoxIsTitledWithTheApplicationsTitle) {
+  Application->OnException = nullptr;
+  errorBoxText.clear();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 50, CloseErrorBox);
+  Run("abc");
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(errorBoxText, L"'0abc' is not a valid integer value.");
+  EXPECT_TRUE(form->BitBtn1->Enabled());
+}
+
+TEST_F(Win32WindowTest, ClosingTheMainFormEndsTheMessageLoopWithExitCodeZero) {
+  // Closed as soon as the loop runs; the loop ends with the window's destruction.
+  PostMessageW(Window(*form), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(native::RunMessageLoop(*form), 0);
+  EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(Window(*form), nullptr) << "its window is gone";
+}
+
+}  // namespace
+}  // namespace tessivo::testing
