@@ -24,9 +24,11 @@ concept CellPainter = requires(P& painter, int x, int y, std::uint8_t state) {
 
 // A painter told of a row's changes in one call, once the row is computed:
 //   PaintRow(y, states, changes, blocks)
-// `states` is the new row, cell x at states[x], readable from 0 to 64 × blocks; bit i of
-// changes[k] (k < blocks) is set where cell x = 1 + 64k + i changed, the last block's mask
-// trimmed to the field. A pixel writer (changed_pixels.h) takes these as they come.
+// `states` is the new row, cell x at states[x] (0 or 1), readable from 0 to 64 × blocks. Bit
+// i of changes[k] is set where cell x = 1 + 64k + i changed. `blocks` is the row's number of
+// 64-cell blocks, (W − 2) div 64 + 1 on a field W > 1 wide, so every block but the last lies
+// whole in the field; the last one's mask is trimmed to the field. A pixel writer
+// (changed_pixels.h) takes these as they come.
 template <class P>
 concept RowPainter = requires(P& painter, int y, const std::uint8_t* states,
                               const std::uint64_t* changes, int blocks) {

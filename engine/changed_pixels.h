@@ -43,8 +43,8 @@ ChangedPixelWriter PreferredChangedPixelWriter();
 
 // Runs on any processor: one store per changed cell.
 void PortableChangedPixelWriter(std::uint32_t* pixels, const std::uint8_t* states,
-                                const std::uint64_t* changes, int blocks,
-                                std::uint32_t deadColour, std::uint32_t liveColour);
+                                const std::uint64_t* changes, int blocks, std::uint32_t deadColour,
+                                std::uint32_t liveColour);
 
 namespace changed_pixels {
 

@@ -54,8 +54,9 @@ struct Store8 {
 }  // namespace
 
 TESSIVO_AVX2_FLATTEN void Avx2ChangedPixelWriter(std::uint32_t* pixels, const std::uint8_t* states,
-                                         const std::uint64_t* changes, int blocks,
-                                         std::uint32_t deadColour, std::uint32_t liveColour) {
+                                                 const std::uint64_t* changes, int blocks,
+                                                 std::uint32_t deadColour,
+                                                 std::uint32_t liveColour) {
   EachChange each{pixels, states, deadColour, liveColour};
   Store8 store{pixels, states, _mm256_set1_epi32(static_cast<int>(deadColour)),
                _mm256_set1_epi32(static_cast<int>(deadColour ^ liveColour)),

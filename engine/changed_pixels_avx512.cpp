@@ -48,9 +48,11 @@ struct Store16 {
 
 }  // namespace
 
-TESSIVO_AVX512_FLATTEN void Avx512ChangedPixelWriter(std::uint32_t* pixels, const std::uint8_t* states,
-                                             const std::uint64_t* changes, int blocks,
-                                             std::uint32_t deadColour, std::uint32_t liveColour) {
+TESSIVO_AVX512_FLATTEN void Avx512ChangedPixelWriter(std::uint32_t* pixels,
+                                                     const std::uint8_t* states,
+                                                     const std::uint64_t* changes, int blocks,
+                                                     std::uint32_t deadColour,
+                                                     std::uint32_t liveColour) {
   EachChange each{pixels, states, deadColour, liveColour};
   Store16 store{pixels, states, _mm512_set1_epi32(static_cast<int>(deadColour)),
                 _mm512_set1_epi32(static_cast<int>(liveColour))};

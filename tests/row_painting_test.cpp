@@ -232,7 +232,9 @@ void ExpectEveryGroupStaysInTheRow() {
   }
 }
 
-TEST(ChangedPixelWriters, EveryGroupOfEightStaysInTheRow) { ExpectEveryGroupStaysInTheRow<8>(); }
+TEST(ChangedPixelWriters, EveryGroupOfEightStaysInTheRow) {
+  ExpectEveryGroupStaysInTheRow<8>();
+}
 TEST(ChangedPixelWriters, EveryGroupOfSixteenStaysInTheRow) {
   ExpectEveryGroupStaysInTheRow<16>();
 }
@@ -262,8 +264,8 @@ TEST(ChangedPixelWriters, EveryWriterWritesExactlyTheChangedPixels) {
         }
       }
       for (const NamedChangedPixelWriter& writer : AvailableChangedPixelWriters()) {
-        SCOPED_TRACE(::testing::Message() << "writer " << writer.name << ", width " << width
-                                          << ", trial " << trial);
+        SCOPED_TRACE(::testing::Message()
+                     << "writer " << writer.name << ", width " << width << ", trial " << trial);
         std::vector<std::uint32_t> pixels = before;
         writer.writer(pixels.data(), states.data(), changes.data(), blocks, TestDisplay::kDead,
                       TestDisplay::kLive);
