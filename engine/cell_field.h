@@ -117,12 +117,14 @@ void CellField::ComputeRow(RowKernel kernel, const RuleLookup& lookup, int y, Pa
   const CellGrid& source = grids_[static_cast<std::size_t>(source_)];
   std::uint8_t* next = grids_[static_cast<std::size_t>(source_ ^ 1)].Row(y);
   std::array<std::uint64_t, kMaxBlocks> changes;
-  kernel(source.Row(y - 1), source.Row(y), source.Row(y + 1), next, changes.data(), blocks_,
-         lookup);
+  const std::uint64_t anyInBlocks = kernel(source.Row(y - 1), source.Row(y), source.Row(y + 1),
+                                           next, changes.data(), blocks_, lookup);
   // The kernel fills whole blocks; what lies on the frame or beyond stays dead. Column 0 is
   // never written: a field 0 wide keeps its seed there, as nothing is computed.
   const int frame = std::max(width_, 1);
   std::memset(next + frame, 0, CellGrid::kRowStride - static_cast<std::size_t>(frame));
+  // Nothing changed: the usual case of a quiet rule, which then costs no more than this.
+  if (anyInBlocks == 0) return;
   const int cellsInLastBlock = (width_ - 1) - 64 * (blocks_ - 1);
   if (blocks_ > 0 && cellsInLastBlock < 64) {
     changes[static_cast<std::size_t>(blocks_ - 1)] &= (std::uint64_t{1} << cellsInLastBlock) - 1;

@@ -264,7 +264,8 @@ TEST(RowKernels, TheEnvironmentCanAskForAKernel) {
 
 // One row of random cells, everything a kernel may read included, through every kernel, for
 // every number of blocks a row can have. The kernel must write the row's blocks and nothing
-// beyond them, whatever lies in the bytes it is allowed to read.
+// beyond them, whatever lies in the bytes it is allowed to read, and return its change masks
+// or-ed together.
 TEST(RowKernels, EveryKernelComputesARowAsThePortableOneDoes) {
   constexpr int kMaxBlocks = (kMaxFieldWidth - 1 + 63) / 64;
   constexpr std::uint8_t kUntouched = 0xA5;
@@ -292,6 +293,10 @@ TEST(RowKernels, EveryKernelComputesARowAsThePortableOneDoes) {
         expectedChanges.fill(0x5A5A5A5A5A5A5A5Au);
         PortableRowKernel(above, row, below, expectedNext.data(), expectedChanges.data(), blocks,
                           lookup);
+        std::uint64_t expectedAny = 0;
+        for (int k = 0; k < blocks; ++k) {
+          expectedAny |= expectedChanges[static_cast<std::size_t>(k)];
+        }
         for (const NamedRowKernel& kernel : AvailableRowKernels()) {
           SCOPED_TRACE(::testing::Message() << "kernel " << kernel.name << ", " << blocks
                                             << " blocks, trial " << trial << ", offset " << offset);
@@ -300,12 +305,14 @@ TEST(RowKernels, EveryKernelComputesARowAsThePortableOneDoes) {
           std::uint8_t* next = nextBuffer.data() + offset;
           std::array<std::uint64_t, kMaxBlocks + 1> changes;
           changes.fill(0x5A5A5A5A5A5A5A5Au);
-          kernel.kernel(above, row, below, next, changes.data(), blocks, lookup);
+          const std::uint64_t any =
+              kernel.kernel(above, row, below, next, changes.data(), blocks, lookup);
           const auto [got, wanted] =
               std::mismatch(next, next + CellGrid::kRowStride, expectedNext.begin());
           ASSERT_EQ(got, next + CellGrid::kRowStride)
               << "byte " << (got - next) << " is " << int{*got} << ", not " << int{*wanted};
           ASSERT_EQ(changes, expectedChanges);
+          ASSERT_EQ(any, expectedAny);
         }
       }
       // The portable kernel itself, against the pattern numbers written out.
