@@ -1,13 +1,17 @@
 #pragma once
 
-// The three rules the benchmarks compare, and a painter that does what the display does with
-// every change: write one pixel of a 660 × 358 RGB32 image.
+// The three rules the benchmarks compare, and the painters that do what the display does
+// with the changes: write their pixels into a 660 × 358 RGB32 image, a row at a time through
+// a pixel writer (as the window's painter does) or one pixel per change.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "cell_grid.h"
+#include "changed_pixels.h"
 #include "field_painter.h"
 #include "random_source.h"
 #include "rule_table.h"
@@ -60,26 +64,65 @@ inline int WarmUpGenerations(BenchRule which) {
 constexpr std::int64_t kCellsPerGeneration =
     std::int64_t{kMaxFieldWidth - 1} * (kMaxFieldHeight - 1);
 
-// Writes every change into an image of the display's size, as the window does.
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+
+// Writes each row's changes into an image of the display's size through a pixel writer, and
+// keeps the range of rows changed since the last yield, as the window's painter does.
+class ImageRowPainter final {
+ public:
+  explicit ImageRowPainter(ChangedPixelWriter writer)
+      : writer_(writer), pixels_(kMaxFieldWidth * kMaxFieldHeight, kWhite) {}
+  void PaintRow(int y, const std::uint8_t* states, const std::uint64_t* changes, int blocks) {
+    writer_(pixels_.data() + static_cast<std::ptrdiff_t>(y) * kMaxFieldWidth, states, changes,
+            blocks, kWhite, kBlack);
+    top_ = std::min<std::ptrdiff_t>(top_, y);
+    bottom_ = std::max<std::ptrdiff_t>(bottom_, y);
+  }
+  void PresentAndYield() {
+    rowsPresented += top_ <= bottom_ ? bottom_ - top_ + 1 : 0;
+    top_ = PTRDIFF_MAX;
+    bottom_ = PTRDIFF_MIN;
+  }
+
+  // The rows a window would have repainted.
+  std::int64_t rowsPresented = 0;
+
+ private:
+  ChangedPixelWriter writer_;
+  std::vector<std::uint32_t> pixels_;
+  std::ptrdiff_t top_ = PTRDIFF_MAX;
+  std::ptrdiff_t bottom_ = PTRDIFF_MIN;
+};
+
+// Writes every change into an image of the display's size, one pixel at a time (the literal
+// step's painter, and the window's before it painted rows).
 class ImageBufferPainter final : public FieldPainter {
  public:
-  ImageBufferPainter() : pixels_(kMaxFieldWidth * kMaxFieldHeight, 0xFFFFFFFFu) {}
+  ImageBufferPainter() : pixels_(kMaxFieldWidth * kMaxFieldHeight, kWhite) {}
   void PaintCell(int x, int y, std::uint8_t state) override {
     // The colour comes from a table, not from `state ? black : white`: GCC turns that choice
     // into a branch, which a chaotic rule's changes mispredict half the time.
     pixels_[static_cast<std::size_t>(y * kMaxFieldWidth + x)] = kColours[state != 0];
-    ++changes;
   }
   void PresentAndYield() override {}
-  std::int64_t changes = 0;
 
  private:
-  static constexpr std::uint32_t kColours[2] = {0xFFFFFFFFu, 0xFF000000u};  // white, black
+  static constexpr std::uint32_t kColours[2] = {kWhite, kBlack};
   std::vector<std::uint32_t> pixels_;
 };
 
-// Ignores the changes: the cost of computing alone.
+// Ignores the changes: the cost of computing alone. The engine hands it whole rows, which
+// it drops; the literal step calls it for every change.
 class NullPainter final : public FieldPainter {
+ public:
+  void PaintCell(int, int, std::uint8_t) override {}
+  void PaintRow(int, const std::uint8_t*, const std::uint64_t*, int) {}
+  void PresentAndYield() override {}
+};
+
+// Counts the changes of a generation, cell by cell.
+class ChangeCounter final : public FieldPainter {
  public:
   void PaintCell(int, int, std::uint8_t) override { ++changes; }
   void PresentAndYield() override {}

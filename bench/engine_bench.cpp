@@ -4,9 +4,16 @@
 // step runs beside the engine, so the ratios come from one run; they are printed at the end,
 // from each benchmark's fastest repetition (--benchmark_repetitions=N steadies them on a busy
 // machine).
+//
+// Each kernel runs three ways: "painted", each changed row handed whole to the pixel writer
+// of the kernel's instruction set, which writes its pixels into a 660 × 358 RGB32 image (what
+// the window's painter does); "painted_by_cell", one pixel written per change as the engine
+// painted before; "unpainted", the changes dropped. The literal step paints cell by cell into
+// the same image, or drops the changes.
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -16,65 +23,109 @@
 #include "../tests/literal_engine.h"
 #include "bench_rules.h"
 #include "cell_field.h"
+#include "changed_pixels.h"
 #include "row_kernel.h"
 #include "time_collector.h"
 
 namespace tessivo::bench {
 namespace {
 
+// One instruction set: its row kernel and its pixel writer.
+struct InstructionSet {
+  RowKernel kernel = nullptr;
+  ChangedPixelWriter writer = nullptr;
+};
+
 template <class Field, class Painter>
-void RunBenchmark(benchmark::State& state, BenchRule which, RowKernel kernel) {
+void RunBenchmark(benchmark::State& state, BenchRule which, InstructionSet set) {
   const RuleTable rule = MakeRule(which);
   auto field = std::make_unique<Field>();
-  if constexpr (std::is_same_v<Field, CellField>) field->UseRowKernel(kernel);
-  Painter painter;
+  if constexpr (std::is_same_v<Field, CellField>) field->UseRowKernel(set.kernel);
+  auto painter = [&] {
+    if constexpr (std::is_constructible_v<Painter, ChangedPixelWriter>) {
+      return std::make_unique<Painter>(set.writer);
+    } else {
+      return std::make_unique<Painter>();
+    }
+  }();
   field->ResetField(kMaxFieldWidth, kMaxFieldHeight);
-  field->RunGenerations(WarmUpGenerations(which), rule, painter);
-  painter.changes = 0;
+  field->RunGenerations(WarmUpGenerations(which), rule, *painter);
   for (auto _ : state) {
-    field->RunGenerations(1, rule, painter);
+    field->RunGenerations(1, rule, *painter);
     benchmark::ClobberMemory();
   }
   const auto generations = static_cast<double>(state.iterations());
   state.counters["cells/s"] =
       benchmark::Counter(generations * kCellsPerGeneration, benchmark::Counter::kIsRate);
+  // The share of cells that change, from one more generation, not timed.
+  ChangeCounter counter;
+  field->RunGenerations(1, rule, counter);
   state.counters["changed"] =
-      static_cast<double>(painter.changes) / (generations * kCellsPerGeneration);
+      static_cast<double>(counter.changes) / static_cast<double>(kCellsPerGeneration);
 }
 
-constexpr const char* kModes[] = {"painted", "unpainted"};
+// The engine's ways of running; the literal step has the first and the last.
+constexpr const char* kModes[] = {"painted", "painted_by_cell", "unpainted"};
+constexpr const char* kModeHeadings[] = {"painted", "by cell", "unpainted"};
 
 void RegisterAll() {
+  const auto kernels = AvailableRowKernels();
+  const auto writers = AvailableChangedPixelWriters();
   for (BenchRule which : kBenchRules) {
     const std::string rule = RuleName(which);
     benchmark::RegisterBenchmark(("literal/painted/" + rule).c_str(),
                                  RunBenchmark<testing::LiteralField, ImageBufferPainter>, which,
-                                 nullptr);
+                                 InstructionSet{});
     benchmark::RegisterBenchmark(("literal/unpainted/" + rule).c_str(),
-                                 RunBenchmark<testing::LiteralField, NullPainter>, which, nullptr);
-    for (const NamedRowKernel& kernel : AvailableRowKernels()) {
-      const std::string name(kernel.name);
-      benchmark::RegisterBenchmark(("engine_" + name + "/painted/" + rule).c_str(),
-                                   RunBenchmark<CellField, ImageBufferPainter>, which,
-                                   kernel.kernel);
-      benchmark::RegisterBenchmark(("engine_" + name + "/unpainted/" + rule).c_str(),
-                                   RunBenchmark<CellField, NullPainter>, which, kernel.kernel);
+                                 RunBenchmark<testing::LiteralField, NullPainter>, which,
+                                 InstructionSet{});
+    for (std::size_t i = 0; i < kernels.size(); ++i) {
+      const std::string name = "engine_" + std::string(kernels[i].name);
+      // The two lists pair up by name (engine_tests holds them to it).
+      const InstructionSet set{kernels[i].kernel, writers[i].writer};
+      benchmark::RegisterBenchmark((name + "/painted/" + rule).c_str(),
+                                   RunBenchmark<CellField, ImageRowPainter>, which, set);
+      benchmark::RegisterBenchmark((name + "/painted_by_cell/" + rule).c_str(),
+                                   RunBenchmark<CellField, ImageBufferPainter>, which, set);
+      benchmark::RegisterBenchmark((name + "/unpainted/" + rule).c_str(),
+                                   RunBenchmark<CellField, NullPainter>, which, set);
     }
   }
 }
 
-// How many times faster each kernel runs a generation than the literal step does.
+// What the engine must reach with the fastest kernel, painting rows, against the literal
+// step painting cells.
+double Target(BenchRule which) {
+  switch (which) {
+    case BenchRule::kAllZero:
+      return 45;
+    case BenchRule::kRandom85:
+      return 50;
+    case BenchRule::kOnlyPatternZero:
+      return 25;
+  }
+  return 0;
+}
+
+// How many times faster each kernel runs a generation than the literal step does: painting
+// rows and painting cells both against the literal step painting cells, not painting against
+// not painting.
 void PrintRatios(const TimeCollector& times) {
   std::printf("\nengine / literal speed (CPU time per generation, %s):\n", times.Basis());
-  std::printf("%-12s %-16s %10s %10s\n", "kernel", "rule", kModes[0], kModes[1]);
-  for (const NamedRowKernel& kernel : AvailableRowKernels()) {
+  std::printf("%-12s %-16s", "kernel", "rule");
+  for (const char* heading : kModeHeadings) std::printf(" %10s", heading);
+  std::printf(" %10s\n", "target");
+  const auto kernels = AvailableRowKernels();
+  for (const NamedRowKernel& kernel : kernels) {
+    const bool fastest = &kernel == &kernels.back();
     for (BenchRule which : kBenchRules) {
       double ratios[std::size(kModes)] = {};
       bool measured = false;
       for (std::size_t m = 0; m < std::size(kModes); ++m) {
-        const std::string tail = std::string("/") + kModes[m] + "/" + RuleName(which);
-        const double literal = times.Time("literal" + tail);
-        const double engine = times.Time("engine_" + std::string(kernel.name) + tail);
+        const std::string literalMode = m + 1 == std::size(kModes) ? "unpainted" : "painted";
+        const double literal = times.Time("literal/" + literalMode + "/" + RuleName(which));
+        const double engine = times.Time("engine_" + std::string(kernel.name) + "/" + kModes[m] +
+                                         "/" + RuleName(which));
         if (literal > 0 && engine > 0) {
           ratios[m] = literal / engine;
           measured = true;
@@ -89,6 +140,9 @@ void PrintRatios(const TimeCollector& times) {
         } else {
           std::printf(" %10s", "-");
         }
+      }
+      if (fastest && ratios[0] > 0) {
+        std::printf("  >= %.0fx %s", Target(which), ratios[0] >= Target(which) ? "met" : "MISSED");
       }
       std::printf("\n");
     }

@@ -15,11 +15,31 @@
 
 namespace tessivo {
 
+// A painter told of every changed cell on its own (FieldPainter is one).
 template <class P>
 concept CellPainter = requires(P& painter, int x, int y, std::uint8_t state) {
   painter.PaintCell(x, y, state);
   painter.PresentAndYield();
 };
+
+// A painter told of a row's changes in one call, once the row is computed:
+//   PaintRow(y, states, changes, blocks)
+// `states` is the new row, cell x at states[x] (0 or 1), readable from 0 to 64 × blocks. Bit
+// i of changes[k] is set where cell x = 1 + 64k + i changed. `blocks` is the row's number of
+// 64-cell blocks, (W − 2) div 64 + 1 on a field W > 1 wide, so every block but the last lies
+// whole in the field; the last one's mask is trimmed to the field. A pixel writer
+// (changed_pixels.h) takes these as they come.
+template <class P>
+concept RowPainter = requires(P& painter, int y, const std::uint8_t* states,
+                              const std::uint64_t* changes, int blocks) {
+  painter.PaintRow(y, states, changes, blocks);
+  painter.PresentAndYield();
+};
+
+// What RunGenerations paints with: a row painter's PaintRow is called when it has one, even
+// if it has a PaintCell too.
+template <class P>
+concept GenerationPainter = CellPainter<P> || RowPainter<P>;
 
 // The two grids of one run: the source holds the current generation, the destination
 // receives the next, and they swap roles after every generation.
@@ -38,8 +58,12 @@ class CellField {
   // left to right; after every row whose number is a multiple of 50 the painter may yield to
   // the window, and a rule changed meanwhile applies from the next cell computed.
   //
+  // A row painter gets one PaintRow for each row in which a cell changed, as soon as the row
+  // is computed, before the next one is; a row without changes is not reported. A cell
+  // painter gets one PaintCell for each changed cell instead.
+  //
   // Pass the painter as its own (final) class and its calls are inlined into the loop.
-  template <CellPainter Painter>
+  template <GenerationPainter Painter>
   void RunGenerations(std::int32_t generations, const RuleTable& rule, Painter& painter);
 
   // Which row kernel computes the rows: the preferred one (see PreferredRowKernel) unless a
@@ -55,7 +79,7 @@ class CellField {
  private:
   static constexpr int kMaxBlocks = (kMaxFieldWidth - 1 + 63) / 64;
 
-  template <CellPainter Painter>
+  template <GenerationPainter Painter>
   void ComputeRow(RowKernel kernel, const RuleLookup& lookup, int y, Painter& painter);
 
   std::array<CellGrid, 2> grids_;
@@ -66,7 +90,7 @@ class CellField {
   int blocks_ = 0;
 };
 
-template <CellPainter Painter>
+template <GenerationPainter Painter>
 void CellField::RunGenerations(std::int32_t generations, const RuleTable& rule, Painter& painter) {
   const RowKernel kernel = kernel_;
   RuleLookup lookup;
@@ -88,26 +112,35 @@ void CellField::RunGenerations(std::int32_t generations, const RuleTable& rule, 
   }
 }
 
-template <CellPainter Painter>
+template <GenerationPainter Painter>
 void CellField::ComputeRow(RowKernel kernel, const RuleLookup& lookup, int y, Painter& painter) {
   const CellGrid& source = grids_[static_cast<std::size_t>(source_)];
   std::uint8_t* next = grids_[static_cast<std::size_t>(source_ ^ 1)].Row(y);
   std::array<std::uint64_t, kMaxBlocks> changes;
-  kernel(source.Row(y - 1), source.Row(y), source.Row(y + 1), next, changes.data(), blocks_,
-         lookup);
+  const std::uint64_t anyInBlocks = kernel(source.Row(y - 1), source.Row(y), source.Row(y + 1),
+                                           next, changes.data(), blocks_, lookup);
   // The kernel fills whole blocks; what lies on the frame or beyond stays dead. Column 0 is
   // never written: a field 0 wide keeps its seed there, as nothing is computed.
   const int frame = std::max(width_, 1);
   std::memset(next + frame, 0, CellGrid::kRowStride - static_cast<std::size_t>(frame));
+  // Nothing changed: the usual case of a quiet rule, which then costs no more than this.
+  if (anyInBlocks == 0) return;
   const int cellsInLastBlock = (width_ - 1) - 64 * (blocks_ - 1);
   if (blocks_ > 0 && cellsInLastBlock < 64) {
     changes[static_cast<std::size_t>(blocks_ - 1)] &= (std::uint64_t{1} << cellsInLastBlock) - 1;
   }
-  for (int k = 0; k < blocks_; ++k) {
-    for (std::uint64_t changed = changes[static_cast<std::size_t>(k)]; changed != 0;
-         changed &= changed - 1) {
-      const int x = 1 + 64 * k + std::countr_zero(changed);
-      painter.PaintCell(x, y, next[x]);
+  if constexpr (RowPainter<Painter>) {
+    std::uint64_t any = 0;
+    for (int k = 0; k < blocks_; ++k) any |= changes[static_cast<std::size_t>(k)];
+    const std::uint8_t* states = next;
+    if (any != 0) painter.PaintRow(y, states, changes.data(), blocks_);
+  } else {
+    for (int k = 0; k < blocks_; ++k) {
+      for (std::uint64_t changed = changes[static_cast<std::size_t>(k)]; changed != 0;
+           changed &= changed - 1) {
+        const int x = 1 + 64 * k + std::countr_zero(changed);
+        painter.PaintCell(x, y, next[x]);
+      }
     }
   }
 }

@@ -66,9 +66,10 @@ TESSIVO_AVX2 inline std::uint32_t Compute32(const std::uint8_t* above, const std
 
 }  // namespace
 
-TESSIVO_AVX2 void Avx2RowKernel(const std::uint8_t* above, const std::uint8_t* row,
-                                const std::uint8_t* below, std::uint8_t* next,
-                                std::uint64_t* changes, int blocks, const RuleLookup& lookup) {
+TESSIVO_AVX2 std::uint64_t Avx2RowKernel(const std::uint8_t* above, const std::uint8_t* row,
+                                         const std::uint8_t* below, std::uint8_t* next,
+                                         std::uint64_t* changes, int blocks,
+                                         const RuleLookup& lookup) {
   Avx2Tables tables;
   for (int q = 0; q < 4; ++q) {
     tables.quarter[q] = _mm256_broadcastsi128_si256(
@@ -76,12 +77,15 @@ TESSIVO_AVX2 void Avx2RowKernel(const std::uint8_t* above, const std::uint8_t* r
   }
   tables.bit = _mm256_set1_epi64x(0x8040201008040201);
   tables.one = _mm256_set1_epi8(1);
+  std::uint64_t any = 0;
   for (int k = 0; k < blocks; ++k) {
     const int x = 1 + 64 * k;
     const std::uint64_t first = Compute32(above, row, below, next, x, tables);
     const std::uint64_t second = Compute32(above, row, below, next, x + 32, tables);
     changes[k] = first | (second << 32);
+    any |= changes[k];
   }
+  return any;
 }
 
 bool ProcessorHasAvx2() {

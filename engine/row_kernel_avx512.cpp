@@ -28,10 +28,11 @@ TESSIVO_AVX512_VBMI inline __m512i RowBits(const std::uint8_t* at, __m512i centr
 
 }  // namespace
 
-TESSIVO_AVX512_VBMI void Avx512VbmiRowKernel(const std::uint8_t* above, const std::uint8_t* row,
-                                             const std::uint8_t* below, std::uint8_t* next,
-                                             std::uint64_t* changes, int blocks,
-                                             const RuleLookup& lookup) {
+TESSIVO_AVX512_VBMI std::uint64_t Avx512VbmiRowKernel(const std::uint8_t* above,
+                                                      const std::uint8_t* row,
+                                                      const std::uint8_t* below, std::uint8_t* next,
+                                                      std::uint64_t* changes, int blocks,
+                                                      const RuleLookup& lookup) {
   const __m512i packed = _mm512_load_si512(lookup.packed.data());
   // Byte i of every 64-bit lane is 1 << i: picks the pattern's bit out of its byte.
   const __m512i bit = _mm512_set1_epi64(0x8040201008040201);
@@ -39,6 +40,7 @@ TESSIVO_AVX512_VBMI void Avx512VbmiRowKernel(const std::uint8_t* above, const st
   // one trips -Wuninitialized inside GCC 12's own header.
   const __mmask64 everyByte = ~__mmask64{0};
   const __m512i one = _mm512_set1_epi8(1);
+  std::uint64_t any = 0;
   for (int k = 0; k < blocks; ++k) {
     const int x = 1 + 64 * k;
     const __m512i centre = Load(row + x);
@@ -54,7 +56,9 @@ TESSIVO_AVX512_VBMI void Avx512VbmiRowKernel(const std::uint8_t* above, const st
     const __mmask64 wasLive = _mm512_test_epi8_mask(centre, centre);
     _mm512_storeu_si512(next + x, _mm512_maskz_mov_epi8(live, one));
     changes[k] = _cvtmask64_u64(_kxor_mask64(live, wasLive));
+    any |= changes[k];
   }
+  return any;
 }
 
 bool ProcessorHasAvx512Vbmi() {

@@ -20,14 +20,14 @@ namespace tessivo {
 struct RuleLookup;
 
 // 32 cells at a time with AVX2: byte shuffles over the packed rule.
-void Avx2RowKernel(const std::uint8_t* above, const std::uint8_t* row, const std::uint8_t* below,
-                   std::uint8_t* next, std::uint64_t* changes, int blocks,
-                   const RuleLookup& lookup);
+std::uint64_t Avx2RowKernel(const std::uint8_t* above, const std::uint8_t* row,
+                            const std::uint8_t* below, std::uint8_t* next, std::uint64_t* changes,
+                            int blocks, const RuleLookup& lookup);
 
 // 64 cells at a time with AVX-512 VBMI: one 64-byte table look-up per block.
-void Avx512VbmiRowKernel(const std::uint8_t* above, const std::uint8_t* row,
-                         const std::uint8_t* below, std::uint8_t* next, std::uint64_t* changes,
-                         int blocks, const RuleLookup& lookup);
+std::uint64_t Avx512VbmiRowKernel(const std::uint8_t* above, const std::uint8_t* row,
+                                  const std::uint8_t* below, std::uint8_t* next,
+                                  std::uint64_t* changes, int blocks, const RuleLookup& lookup);
 
 bool ProcessorHasAvx2();
 bool ProcessorHasAvx512Vbmi();

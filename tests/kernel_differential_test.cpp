@@ -1,6 +1,9 @@
 // Every row kernel this processor can run, held to the cell-by-cell step: the same painter
 // calls in the same order, the same yields, and the same grids, over random and extreme
 // rules, fields of awkward sizes, long runs, and rules edited while the window has its turn.
+// The same runs painted a row at a time, through the pixel writer of the kernel's instruction
+// set, onto a display that something else has drawn on: the same changes reported with the
+// same yields between them, one call per changed row, and the same pixels left on the display.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +17,12 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "cell_field.h"
 #include "cell_grid.h"
+#include "changed_pixels.h"
 #include "literal_engine.h"
 #include "recording_painter.h"
 #include "row_kernel.h"
@@ -30,6 +35,8 @@ namespace {
 using testing::LiteralField;
 using testing::PaintEvent;
 using testing::RecordingPainter;
+using testing::RowRecordingPainter;
+using testing::TestDisplay;
 
 constexpr int kW = kMaxFieldWidth;
 constexpr int kH = kMaxFieldHeight;
@@ -90,16 +97,24 @@ std::string Describe(const Scenario& s) {
   return out.str();
 }
 
-// Runs the scenario on `field`, editing its own copy of the rule at the yields.
-template <class Field>
-std::vector<PaintEvent> Run(const Scenario& s, Field& field) {
+// Runs the scenario on `field` with `painter`, editing its own copy of the rule at the
+// yields. The literal step runs one generation at a time (it has no more to it), numbering
+// them in the painter, which then knows which generation each change belongs to.
+template <class Field, class Painter>
+void Run(const Scenario& s, Field& field, Painter& painter) {
   RuleTable rule = s.rule;
   std::mt19937 edits(s.editSeed);
-  RecordingPainter painter;
   if (s.editSeed != 0) painter.onYield = [&](int) { EditRule(rule, edits); };
   field.ResetField(s.width, s.height);
-  field.RunGenerations(s.generations, rule, painter);
-  return std::move(painter.events);
+  if constexpr (std::is_same_v<Field, LiteralField>) {
+    for (std::int32_t g = 0; g < s.generations; ++g) {
+      painter.generation = g;
+      field.RunGenerations(1, rule, painter);
+    }
+  } else {
+    field.RunGenerations(s.generations, rule, painter);
+  }
+  painter.onYield = nullptr;
 }
 
 ::testing::AssertionResult SameEvents(const std::vector<PaintEvent>& engine,
@@ -143,17 +158,55 @@ std::vector<PaintEvent> Run(const Scenario& s, Field& field) {
   return ::testing::AssertionSuccess();
 }
 
-// The literal step runs once per scenario; every kernel is compared with its record.
+// Every pixel of the two displays, with what lay there before the run where they differ.
+::testing::AssertionResult SameDisplays(const TestDisplay& engine, const TestDisplay& literal,
+                                        const TestDisplay& before) {
+  const auto [e, l] =
+      std::mismatch(engine.pixels.begin(), engine.pixels.end(), literal.pixels.begin());
+  if (e == engine.pixels.end()) return ::testing::AssertionSuccess();
+  const auto at = static_cast<std::size_t>(e - engine.pixels.begin());
+  const auto width = static_cast<std::size_t>(engine.width);
+  return ::testing::AssertionFailure()
+         << std::hex << "pixel (" << std::dec << at % width << ", " << at / width << ") is "
+         << std::hex << *e << ", not " << *l << " (before the run: " << before.pixels[at] << ")";
+}
+
+// The literal step runs once per scenario, painting each change on a display that something
+// else has drawn on; every kernel is compared with its record, painting cell by cell and
+// then row by row with the pixel writer of the same instruction set.
 void ExpectEveryKernelMatchesTheLiteralStep(const std::vector<Scenario>& scenarios) {
   const auto literal = std::make_unique<LiteralField>();
   const auto engine = std::make_unique<CellField>();
+  const auto kernels = AvailableRowKernels();
+  const auto writers = AvailableChangedPixelWriters();
+  ASSERT_EQ(writers.size(), kernels.size());
+  std::uint32_t scribbles = 0;
   for (const Scenario& s : scenarios) {
     SCOPED_TRACE(Describe(s));
-    const std::vector<PaintEvent> expected = Run(s, *literal);
-    for (const NamedRowKernel& kernel : AvailableRowKernels()) {
-      SCOPED_TRACE("kernel " + std::string(kernel.name));
-      engine->UseRowKernel(kernel.kernel);
-      ASSERT_TRUE(SameEvents(Run(s, *engine), expected));
+    TestDisplay before(s.width, s.height);
+    before.Scribble(++scribbles);
+    TestDisplay expectedDisplay = before;
+    RecordingPainter expected;
+    expected.display = &expectedDisplay;
+    Run(s, *literal, expected);
+    for (std::size_t i = 0; i < kernels.size(); ++i) {
+      SCOPED_TRACE("kernel " + std::string(kernels[i].name));
+      ASSERT_EQ(writers[i].name, kernels[i].name);
+      engine->UseRowKernel(kernels[i].kernel);
+      RecordingPainter cells;
+      Run(s, *engine, cells);
+      ASSERT_TRUE(SameEvents(cells.events, expected.events));
+      ASSERT_TRUE(SameGrids(*engine, *literal));
+
+      TestDisplay display = before;
+      RowRecordingPainter rows;
+      rows.display = &display;
+      rows.writer = writers[i].writer;
+      Run(s, *engine, rows);
+      ASSERT_TRUE(SameEvents(rows.events, expected.events));
+      ASSERT_EQ(rows.rowsWithoutChanges, 0);
+      ASSERT_EQ(rows.changedRows, expected.changedRows);
+      ASSERT_TRUE(SameDisplays(display, expectedDisplay, before));
       ASSERT_TRUE(SameGrids(*engine, *literal));
     }
   }
@@ -211,7 +264,8 @@ TEST(RowKernels, TheEnvironmentCanAskForAKernel) {
 
 // One row of random cells, everything a kernel may read included, through every kernel, for
 // every number of blocks a row can have. The kernel must write the row's blocks and nothing
-// beyond them, whatever lies in the bytes it is allowed to read.
+// beyond them, whatever lies in the bytes it is allowed to read, and return its change masks
+// or-ed together.
 TEST(RowKernels, EveryKernelComputesARowAsThePortableOneDoes) {
   constexpr int kMaxBlocks = (kMaxFieldWidth - 1 + 63) / 64;
   constexpr std::uint8_t kUntouched = 0xA5;
@@ -239,6 +293,10 @@ TEST(RowKernels, EveryKernelComputesARowAsThePortableOneDoes) {
         expectedChanges.fill(0x5A5A5A5A5A5A5A5Au);
         PortableRowKernel(above, row, below, expectedNext.data(), expectedChanges.data(), blocks,
                           lookup);
+        std::uint64_t expectedAny = 0;
+        for (int k = 0; k < blocks; ++k) {
+          expectedAny |= expectedChanges[static_cast<std::size_t>(k)];
+        }
         for (const NamedRowKernel& kernel : AvailableRowKernels()) {
           SCOPED_TRACE(::testing::Message() << "kernel " << kernel.name << ", " << blocks
                                             << " blocks, trial " << trial << ", offset " << offset);
@@ -247,12 +305,14 @@ TEST(RowKernels, EveryKernelComputesARowAsThePortableOneDoes) {
           std::uint8_t* next = nextBuffer.data() + offset;
           std::array<std::uint64_t, kMaxBlocks + 1> changes;
           changes.fill(0x5A5A5A5A5A5A5A5Au);
-          kernel.kernel(above, row, below, next, changes.data(), blocks, lookup);
+          const std::uint64_t any =
+              kernel.kernel(above, row, below, next, changes.data(), blocks, lookup);
           const auto [got, wanted] =
               std::mismatch(next, next + CellGrid::kRowStride, expectedNext.begin());
           ASSERT_EQ(got, next + CellGrid::kRowStride)
               << "byte " << (got - next) << " is " << int{*got} << ", not " << int{*wanted};
           ASSERT_EQ(changes, expectedChanges);
+          ASSERT_EQ(any, expectedAny);
         }
       }
       // The portable kernel itself, against the pattern numbers written out.
