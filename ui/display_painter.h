@@ -6,10 +6,12 @@
 #include <functional>
 
 #include "canvas.h"
+#include "changed_pixels.h"
 #include "field_painter.h"
 #include "frame_pacer.h"
 
-// Draws a run on the field display. Every change goes straight into the display's pixels;
+// Draws a run on the field display. Every change goes straight into the display's pixels, a
+// whole row's changes at once with the fastest pixel writer the processor runs;
 // at each yield the window handles its waiting messages, and the rows changed since the last
 // repaint are asked to be repainted only when a frame of the screen has passed since then,
 // so that the screen shows the run at its own pace. Present() brings the rest to the screen
@@ -20,6 +22,13 @@ class DisplayPainter final : public tessivo::FieldPainter {
   explicit DisplayPainter(TBitmap& display);
   // With the pacing and the yield given, as tests give them.
   DisplayPainter(TBitmap& display, FramePacer pacer, std::function<void()> handleMessages);
+
+  // What the engine calls: the changes of row y, as the pixel writer takes them.
+  void PaintRow(int y, const std::uint8_t* states, const std::uint64_t* changes, int blocks) {
+    writer_(pixels_ + static_cast<std::ptrdiff_t>(y) * stride_, states, changes, blocks,
+            kColours[0], kColours[1]);
+    MarkRow(y);
+  }
 
   void PaintCell(int x, int y, std::uint8_t state) override {
     // A table rather than `state ? live : dead`, which compiles to a branch that a chaotic
@@ -44,6 +53,7 @@ class DisplayPainter final : public tessivo::FieldPainter {
   TBitmap& display_;
   FramePacer pacer_;
   std::function<void()> handleMessages_;
+  tessivo::ChangedPixelWriter writer_ = tessivo::PreferredChangedPixelWriter();
   std::uint32_t* pixels_;
   std::ptrdiff_t stride_;
   // The rows changed since the last repaint. Not of type int: a pixel store could then alias
