@@ -13,11 +13,12 @@ namespace tessivo {
 // Writes pixel x of `pixels` (pixel x at pixels[x]) for every changed cell x of one row, and
 // no other pixel: `liveColour` where states[x] is not 0, `deadColour` where it is.
 //
-// `states`, `changes` and `blocks` are what PaintRow receives: bit i of changes[k] is set
-// where cell x = 1 + 64k + i changed, the last block's mask trimmed to the field. The writer
-// may read states[x] for every x of the row's blocks, 1 to 64 × blocks, changed or not (the
-// engine's rows have them). No store, not even a lane that a vector store masks out, reaches
-// a pixel outside 1 to W − 1, W being the field's width, so the row may end at pixel W − 1.
+// `states`, `changes` and `blocks` are what PaintRow receives (see RowPainter): bit i of
+// changes[k] is set where cell x = 1 + 64k + i changed; every block but the last lies whole
+// in the field, and the last one's mask is trimmed to it. The writer may read states[x] for
+// every x of the row's blocks, 1 to 64 × blocks, changed or not (the engine's rows have
+// them). No store, not even a lane that a vector store masks out, reaches a pixel outside 1
+// to W − 1, W being the field's width, so the row may end at pixel W − 1.
 using ChangedPixelWriter = void (*)(std::uint32_t* pixels, const std::uint8_t* states,
                                     const std::uint64_t* changes, int blocks,
                                     std::uint32_t deadColour, std::uint32_t liveColour);

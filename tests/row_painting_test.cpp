@@ -34,6 +34,15 @@ static_assert(CellPainter<FieldPainter> && !RowPainter<FieldPainter>,
               "the virtual base is painted cell by cell, as before");
 static_assert(RowPainter<RowRecordingPainter> && !CellPainter<RowRecordingPainter>);
 
+// The window's painter may stay a FieldPainter and add PaintRow: passed as its own class it
+// is then painted by rows, passed as a FieldPainter by cells.
+struct DisplayLikePainter final : FieldPainter {
+  void PaintCell(int, int, std::uint8_t) override {}
+  void PresentAndYield() override {}
+  void PaintRow(int, const std::uint8_t*, const std::uint64_t*, int) {}
+};
+static_assert(RowPainter<DisplayLikePainter> && CellPainter<DisplayLikePainter>);
+
 // Has both ways of being painted; the engine must use the row.
 struct BothWaysPainter {
   void PaintCell(int x, int y, std::uint8_t) {
