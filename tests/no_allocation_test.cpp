@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "cell_field.h"
+#include "changed_pixels.h"
 #include "rule_table.h"
 
 namespace {
@@ -41,18 +43,40 @@ struct CountingPainter {
   long yields = 0;
 };
 
-TEST(Generations, AllocateNothing) {
+// Writes whole rows into a picture, as the window's display does.
+struct RowPicturePainter {
+  void PaintRow(int y, const std::uint8_t* states, const std::uint64_t* changes, int blocks) {
+    writer(&pixels[static_cast<std::size_t>(y) * 660], states, changes, blocks, 0xFFFFFFFFu,
+           0xFF000000u);
+    ++rows;
+  }
+  void PresentAndYield() { ++yields; }
+  ChangedPixelWriter writer = PreferredChangedPixelWriter();
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(660 * 358, 0xFFFFFFFFu);
+  long rows = 0;
+  long yields = 0;
+};
+
+template <class Painter>
+void ExpectGenerationsAllocateNothing(Painter& painter) {
   RuleTable rule;
   rule.ToggleRuleEntry(0, 0);
   rule.ToggleRuleEntry(2, 0);
   auto field = std::make_unique<CellField>();
   field->ResetField(660, 358);
-  CountingPainter painter;
   const long before = allocations.load();
   field->RunGenerations(40, rule, painter);
   EXPECT_EQ(allocations.load(), before);
-  EXPECT_GT(painter.paints, 0);
   EXPECT_EQ(painter.yields, 40 * 7);
+}
+
+TEST(Generations, AllocateNothing) {
+  CountingPainter cells;
+  ExpectGenerationsAllocateNothing(cells);
+  EXPECT_GT(cells.paints, 0);
+  RowPicturePainter rows;
+  ExpectGenerationsAllocateNothing(rows);
+  EXPECT_GT(rows.rows, 0);
 }
 
 }  // namespace
