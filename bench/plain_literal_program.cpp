@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../tests/command_line_number.h"
 #include "../tests/literal_engine.h"
 #include "rule_table.h"
 
@@ -57,21 +58,13 @@ class PicturePainter final : public tessivo::FieldPainter {
   std::uint64_t changes_ = 0;
 };
 
-std::optional<int> ParseNumber(std::string_view text, int low, int high) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
+using tessivo::testing::ParseNumber;
 
 int Usage() {
   std::cerr << "usage: plain_literal_program [--image FILE] GENERATIONS [PATTERN ...]\n"
                "  runs GENERATIONS generations of the rule whose entries PATTERN (0-511) are\n"
                "  set, cell by cell, into a "
-            << kWidth << " x " << kHeight
-            << " picture in memory, and prints the seconds it took\n";
+            << kWidth << " x " << kHeight << " picture in memory, and prints the seconds it took\n";
   return 2;
 }
 
@@ -132,10 +125,9 @@ int main(int argc, char* argv[]) {
   std::uint64_t live = 0;
   for (const std::uint32_t pixel : pixels) live += pixel == kBlack ? 1 : 0;
 
-  std::printf("seconds %.6f\nchanges %llu\nlive %llu\n",
-              std::chrono::duration<double>(end - start).count(),
-              static_cast<unsigned long long>(painter.Changes()),
-              static_cast<unsigned long long>(live));
+  std::printf(
+      "seconds %.6f\nchanges %llu\nlive %llu\n", std::chrono::duration<double>(end - start).count(),
+      static_cast<unsigned long long>(painter.Changes()), static_cast<unsigned long long>(live));
 
   if (!imagePath.empty() && !WriteGreymap(imagePath, pixels)) {
     std::cerr << "plain_literal_program: cannot write " << imagePath << '\n';

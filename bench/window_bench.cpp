@@ -1,7 +1,9 @@
-// A whole run through the window ("Executar" on the offscreen platform: the status line, the
-// seed, the painter writing into the display's picture, a repaint and the waiting messages
-// at every yield) against the engine alone doing the same generations with a painter that
-// only writes the pixels, for every row kernel. The ratio is what the window adds.
+// A whole run through the window ("Executar": the status line, the seed, the painter writing
+// each row's changes into the display's picture, the waiting messages at every yield and a
+// repaint once a frame of the screen) against the engine alone doing the same generations
+// with a painter that only writes the pixels the same way, for every row kernel. The ratio
+// is what the window adds. Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise: run
+// it under xvfb-run with QT_QPA_PLATFORM=xcb for a real X server.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include "application.h"
 #include "bench_rules.h"
 #include "cell_field.h"
+#include "changed_pixels.h"
 #include "row_kernel.h"
 #include "test_driver.h"
 #include "time_collector.h"
@@ -70,7 +73,12 @@ void EngineAlone(benchmark::State& state, BenchRule which, NamedRowKernel kernel
   const RuleTable rule = MakeRule(which);
   auto field = std::make_unique<CellField>();
   field->UseRowKernel(kernel.kernel);
-  ImageBufferPainter painter;
+  // The pixel writer of the same instruction set, as the window's painter would pick.
+  ChangedPixelWriter writer = PortableChangedPixelWriter;
+  for (const NamedChangedPixelWriter& named : AvailableChangedPixelWriters()) {
+    if (named.name == kernel.name) writer = named.writer;
+  }
+  ImageRowPainter painter(writer);
   for (auto _ : state) {
     field->ResetField(kMaxFieldWidth, kMaxFieldHeight);
     field->RunGenerations(Generations(which), rule, painter);

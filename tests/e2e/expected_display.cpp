@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../command_line_number.h"
 #include "../literal_engine.h"
 #include "rule_table.h"
 
@@ -33,14 +34,7 @@ struct IgnoringPainter final : tessivo::FieldPainter {
   void PresentAndYield() override {}
 };
 
-std::optional<int> ParseNumber(std::string_view text, int low, int high) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
+using tessivo::testing::ParseNumber;
 
 int Usage() {
   std::cerr << "usage: expected_display OUTPUT GENERATIONS [PATTERN ...]\n"
