@@ -103,7 +103,7 @@ case_error() {
 
 # The editor shows exactly the rule cells $2... (in screenshot $1, taken now when $1 is "now").
 expect_editor_cells() {
-  local shot=$1 expected
+  local shot=$1
   shift
   draw_expected_editor "$WORK/expected-editor.png" "$@"
   [ "$shot" = now ] && { shot="$WORK/editor-now.png"; app_capture "$shot"; }
