@@ -3,6 +3,7 @@
 
 #include "win32_application.h"
 #include "form.h"
+#include "win32_keyboard.h"
 #include "win32_window.h"
 
 namespace win32_platform {
@@ -13,13 +14,21 @@ HWND mainFormWindow = nullptr;
 
 }  // namespace
 
-bool TranslateForDialog(MSG& message) {
-  // Tab, Shift+Tab, Enter and Space work as in a dialog in every form of the program.
+bool TranslateForForm(MSG& message) {
   const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
   if (root == nullptr) return false;
   wchar_t className[64] = {};
   GetClassNameW(root, className, static_cast<int>(std::size(className)));
-  return std::wstring_view(className) == kFormClass && IsDialogMessageW(root, &message);
+  if (std::wstring_view(className) != kFormClass) return false;
+  // A shortcut (Ctrl+Z over a button or the rule editor) is the form's, before the control
+  // with the focus sees it. A text field keeps its own: Ctrl+Z undoes its typing.
+  if (message.message == WM_KEYDOWN && IsShortcut(message.wParam) &&
+      !(SendMessageW(message.hwnd, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) {
+    SendMessageW(root, WM_KEYDOWN, message.wParam, message.lParam);
+    return true;
+  }
+  // Tab, Shift+Tab, Enter and Space work as in a dialog in every form of the program.
+  return IsDialogMessageW(root, &message) != FALSE;
 }
 
 void EndMessageLoopIfMainForm(HWND form) {
@@ -59,7 +68,7 @@ int native::RunMessageLoop(TForm& mainForm) {
       exitCode = 1;
       break;
     }
-    if (!TranslateForDialog(message)) {
+    if (!TranslateForForm(message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
@@ -76,7 +85,7 @@ void native::ProcessMessages() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    if (!TranslateForDialog(message)) {
+    if (!TranslateForForm(message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }

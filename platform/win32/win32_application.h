@@ -6,9 +6,10 @@
 
 namespace win32_platform {
 
-// Hands a keyboard message to the dialog handling of the form it belongs to; true when that
-// handled it, and it must not be dispatched.
-bool TranslateForDialog(MSG& message);
+// Hands a keyboard message to the form it belongs to: a shortcut to the form itself, the
+// other keys to its dialog handling. True when either handled it, and it must not be
+// dispatched.
+bool TranslateForForm(MSG& message);
 
 // The main form's window is being destroyed: the message loop ends with exit code 0.
 void EndMessageLoopIfMainForm(HWND form);

@@ -11,31 +11,33 @@
 
 namespace win32_platform {
 
-class DrawnControl : public Win32Control {
+template <class Base>
+class DrawnControlOf : public Win32ControlOf<Base> {
  public:
   void SetText(const std::string&) override {}
   std::string Text() const override { return {}; }
   void SetAccessibility(const std::string& name, const std::string&) override {
-    if (Handle()) SetWindowTextW(Handle(), Widen(name).c_str());
+    if (this->Handle()) SetWindowTextW(this->Handle(), Widen(name).c_str());
   }
   void Invalidate(const TRect& area) override {
     const RECT rect{area.Left, area.Top, area.Right, area.Bottom};
-    if (Handle()) InvalidateRect(Handle(), &rect, FALSE);
+    if (this->Handle()) InvalidateRect(this->Handle(), &rect, FALSE);
   }
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    const HWND hwnd = this->Handle();
     switch (message) {
       case WM_PAINT: {
         PAINTSTRUCT paint{};
-        if (const HDC dc = BeginPaint(Handle(), &paint)) {
+        if (const HDC dc = BeginPaint(hwnd, &paint)) {
           Paint(dc, paint.rcPaint);
-          EndPaint(Handle(), &paint);
+          EndPaint(hwnd, &paint);
         }
         return 0;
       }
       case WM_PRINTCLIENT: {
         RECT client{};
-        GetClientRect(Handle(), &client);
+        GetClientRect(hwnd, &client);
         Paint(reinterpret_cast<HDC>(wParam), client);
         return 0;
       }
@@ -43,9 +45,9 @@ class DrawnControl : public Win32Control {
         return 1;
       // It draws no text, but has the form's font as every control does.
       case WM_GETFONT:
-        return SendMessageW(GetAncestor(Handle(), GA_ROOT), WM_GETFONT, 0, 0);
+        return SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_GETFONT, 0, 0);
       default:
-        return CallDefault(message, wParam, lParam);
+        return this->CallDefault(message, wParam, lParam);
     }
   }
 
@@ -59,5 +61,7 @@ class DrawnControl : public Win32Control {
     SetBkColor(dc, previous);
   }
 };
+
+using DrawnControl = DrawnControlOf<NativeControl>;
 
 }  // namespace win32_platform

@@ -1,6 +1,7 @@
 // The form on Win32: a top-level window of the program's form class with the form's caption,
 // colour, font and border, whose client area is the form's size. It reports its size
-// changes, asks the form before it closes, and moves the focus for Tab as a dialog does.
+// changes and the keys no control took, asks the form before it closes, and moves the focus
+// for Tab as a dialog does.
 
 #include <algorithm>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "control.h"
 #include "form.h"
 #include "win32_application.h"
+#include "win32_keyboard.h"
 #include "win32_window.h"
 
 namespace win32_platform {
@@ -129,6 +131,7 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
     const bool first = !shown_;
     shown_ = true;
     ShowWindow(Handle(), SW_SHOW);
+    ShowFocusFrames();
     // The form hears of its size when it is first shown: Windows told it at creation,
     // before the form had its controls.
     if (first) ReportSize(true);
@@ -168,6 +171,15 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
         SetBkColor(dc, ToColorRef(color_));
         return reinterpret_cast<LRESULT>(background_);
       }
+      // The keys that reach the form's own window: those pressed while no control has the
+      // focus (the button being disabled during a run), and the shortcuts, which the message
+      // loop sends here from any control but a text field.
+      case WM_KEYDOWN:
+        if (const TKey key = KeyOf(wParam)) {
+          form_.KeyDown(key, HeldModifiers());
+          return 0;
+        }
+        break;
       case WM_NEXTDLGCTL:
         MoveFocus(wParam, lParam);
         return 0;
@@ -178,6 +190,7 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
           if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
           return 0;
         }
+        ShowFocusFrames();
         if (!(lastFocus_ && IsChild(Handle(), lastFocus_))) {
           lastFocus_ = GetNextDlgTabItem(Handle(), nullptr, FALSE);
         }
@@ -195,6 +208,12 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
  private:
   static TRect Win32Bounds(POINT origin, const RECT& client) {
     return ::Bounds(origin.x, origin.y, client.right - client.left, client.bottom - client.top);
+  }
+
+  // Windows hides the focus frames until the keyboard is first used; they show from the
+  // start, so that the user sees where Enter and Space will act. The form tells its controls.
+  void ShowFocusFrames() {
+    SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
   }
 
   void ReportSize(bool always) {

@@ -1,12 +1,14 @@
 // The picture control on Win32: a window that shows the picture's memory as it is (a 32-bit
 // top-down device-independent bitmap), only where Windows asks for a repaint; that reports
 // every press (a double click as a second press) and every move, a left press capturing the
-// mouse until its release; and that gathers repaint requests into one rectangle.
+// mouse until its release; that gathers repaint requests into one rectangle; and that, while
+// it has the keyboard focus, reports the keys pressed and outlines the focus marker.
 
 #include <vector>
 
 #include "image.h"
 #include "win32_drawn_window.h"
+#include "win32_keyboard.h"
 
 namespace win32_platform {
 namespace {
@@ -22,10 +24,19 @@ TShiftState ShiftStateOf(WPARAM keys) {
   return shift;
 }
 
-class ImageControl final : public DrawnControl {
+class ImageControl final : public DrawnControlOf<NativeImage> {
+  using Drawn = DrawnControlOf<NativeImage>;
+
  public:
   ImageControl(TImage& image, NativeControl& parent) : image_(image) {
     Attach(CreateChild(kImageClass, 0, 0, parent), false);
+  }
+
+  void SetFocusMarker(const TRect& area) override {
+    if (area == marker_) return;
+    InvalidateMarker();
+    marker_ = area;
+    InvalidateMarker();
   }
 
   void Invalidate(const TRect& area) override {
@@ -35,7 +46,7 @@ class ImageControl final : public DrawnControl {
     const TRect grown = pendingRepaint_.United(area);
     if (grown == pendingRepaint_) return;
     pendingRepaint_ = grown;
-    DrawnControl::Invalidate(pendingRepaint_);
+    Drawn::Invalidate(pendingRepaint_);
   }
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -73,21 +84,52 @@ class ImageControl final : public DrawnControl {
       case WM_PAINT:
         // Whatever was waiting is painted now.
         pendingRepaint_ = {};
-        return DrawnControl::HandleMessage(message, wParam, lParam);
+        return Drawn::HandleMessage(message, wParam, lParam);
+      // The arrows and the characters (Space) are the picture's, which the dialog handling
+      // would otherwise take for moving the focus and for mnemonics; Tab and Enter stay the
+      // dialog's. A click does not give the picture the focus: only Tab does.
+      case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+      case WM_KEYDOWN: {
+        const TKey key = KeyOf(wParam);
+        const TShiftState shift = HeldModifiers();
+        // Keys with Ctrl or Alt are not the picture's: the message loop hands the form its
+        // shortcuts, and Alt's keys are Windows' own.
+        if (key == 0 || key == vkTab || (shift & (ssCtrl | ssAlt))) break;
+        image_.KeyDown(key, shift);
+        return 0;
+      }
+      // The marker shows only while the picture has the focus, and while Windows shows focus
+      // frames at all.
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS:
+        InvalidateMarker();
+        break;
+      case WM_UPDATEUISTATE: {
+        const LRESULT result = Drawn::HandleMessage(message, wParam, lParam);
+        InvalidateMarker();
+        return result;
+      }
       default:
-        return DrawnControl::HandleMessage(message, wParam, lParam);
+        break;
     }
+    return Drawn::HandleMessage(message, wParam, lParam);
   }
 
  protected:
   void Paint(HDC dc, const RECT& area) override {
-    const TBitmap* picture = image_.PictureShown();
-    if (picture == nullptr) {
+    if (const TBitmap* picture = image_.PictureShown()) {
+      PaintPicture(dc, area, *picture);
+    } else {
       PaintWhatLiesBelow(dc);
-      return;
     }
+    PaintMarker(dc);
+  }
+
+ private:
+  void PaintPicture(HDC dc, const RECT& area, const TBitmap& picture) {
     const TRect shown = TRect{area.left, area.top, area.right, area.bottom}.Intersected(
-        {0, 0, picture->Width(), picture->Height()});
+        {0, 0, picture.Width(), picture.Height()});
     if (shown.IsEmpty()) return;
     // The picture's own memory, shown without a copy: 0xFFRRGGBB rows, top-down. The rows
     // asked for are described as a bitmap of their own, so that the source rectangle spans
@@ -95,17 +137,32 @@ class ImageControl final : public DrawnControl {
     // where implementations have differed.
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = static_cast<LONG>(picture->PixelsPerRow());
+    info.bmiHeader.biWidth = static_cast<LONG>(picture.PixelsPerRow());
     info.bmiHeader.biHeight = -shown.Height();
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     StretchDIBits(dc, shown.Left, shown.Top, shown.Width(), shown.Height(), shown.Left, 0,
-                  shown.Width(), shown.Height(), picture->ScanLine(shown.Top), &info,
-                  DIB_RGB_COLORS, SRCCOPY);
+                  shown.Width(), shown.Height(), picture.ScanLine(shown.Top), &info, DIB_RGB_COLORS,
+                  SRCCOPY);
   }
 
- private:
+  // The keyboard's place, outlined in the highlight colour over the picture, never into it.
+  void PaintMarker(HDC dc) {
+    if (marker_.IsEmpty() || GetFocus() != Handle()) return;
+    if (SendMessageW(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) return;
+    const RECT outline{marker_.Left, marker_.Top, marker_.Right, marker_.Bottom};
+    FrameRect(dc, &outline, GetSysColorBrush(COLOR_HIGHLIGHT));
+  }
+
+  // The outline lies inside the marker's rectangle. Not one of the picture's repaint
+  // requests: those gather into one rectangle, which the marker would stretch across.
+  void InvalidateMarker() {
+    if (!Handle() || marker_.IsEmpty()) return;
+    const RECT outline{marker_.Left, marker_.Top, marker_.Right, marker_.Bottom};
+    InvalidateRect(Handle(), &outline, FALSE);
+  }
+
   // Until it has a picture the control shows nothing of its own: the form's colour and the
   // controls it lies over (the editor's bevel) show through.
   void PaintWhatLiesBelow(HDC dc) {
@@ -137,11 +194,12 @@ class ImageControl final : public DrawnControl {
 
   TImage& image_;
   TRect pendingRepaint_{};
+  TRect marker_{};
 };
 
 }  // namespace
 }  // namespace win32_platform
 
-std::unique_ptr<NativeControl> native::CreateImage(TImage& image, NativeControl& parent) {
+std::unique_ptr<NativeImage> native::CreateImage(TImage& image, NativeControl& parent) {
   return std::make_unique<win32_platform::ImageControl>(image, parent);
 }

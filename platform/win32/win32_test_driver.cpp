@@ -2,7 +2,9 @@
 // controls' windows; keys go through the message loop's dialog handling as typed keys do.
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "button.h"
@@ -50,6 +52,36 @@ HWND WindowOf(TControl& control) {
   if (hwnd == nullptr) throw std::logic_error(control.Name() + " has no window");
   return hwnd;
 }
+
+// Shift, Ctrl and Alt held down, and only those that `shift` names, as the thread's keyboard
+// state tells, for as long as it lives: what the key messages' handlers read with
+// GetKeyState. Deterministic where SendInput is not: Wine gives the input of a virtual
+// screen without a window manager to whichever X window has the X focus.
+class ModifiersHeld {
+ public:
+  explicit ModifiersHeld(TShiftState shift) {
+    GetKeyboardState(saved_.data());
+    std::array<BYTE, 256> held = saved_;
+    const auto hold = [&held](std::initializer_list<int> keys, bool down) {
+      for (const int key : keys) {
+        held[static_cast<std::size_t>(key)] = down ? BYTE{0x80} : BYTE{0};
+      }
+    };
+    hold({VK_SHIFT, VK_LSHIFT, VK_RSHIFT}, false);
+    hold({VK_CONTROL, VK_LCONTROL, VK_RCONTROL}, false);
+    hold({VK_MENU, VK_LMENU, VK_RMENU}, false);
+    hold({VK_SHIFT, VK_LSHIFT}, (shift & ssShift) != 0);
+    hold({VK_CONTROL, VK_LCONTROL}, (shift & ssCtrl) != 0);
+    hold({VK_MENU, VK_LMENU}, (shift & ssAlt) != 0);
+    SetKeyboardState(held.data());
+  }
+  ~ModifiersHeld() { SetKeyboardState(saved_.data()); }
+  ModifiersHeld(const ModifiersHeld&) = delete;
+  ModifiersHeld& operator=(const ModifiersHeld&) = delete;
+
+ private:
+  std::array<BYTE, 256> saved_{};
+};
 
 class Win32TestDriver final : public TestDriver {
  public:
@@ -109,8 +141,26 @@ class Win32TestDriver final : public TestDriver {
     for (const wchar_t unit : Widen(text)) SendMessageW(hwnd, WM_CHAR, unit, 1);
   }
 
-  void PressTab() override { PressKey(VK_TAB); }
-  void PressEnter() override { PressKey(VK_RETURN); }
+  void PressTab() override { PressKey(vkTab, 0); }
+  void PressEnter() override { PressKey(vkReturn, 0); }
+
+  // A key pressed and released on the control that has the focus, or on the active window
+  // when none has (as Windows sends it), through the message loop: the dialog handling and
+  // the shortcuts see it as they see a typed key.
+  void PressKey(TKey key, TShiftState shift) override {
+    HWND target = GetFocus();
+    if (target == nullptr) target = GetActiveWindow();
+    if (target == nullptr) return;
+    const ModifiersHeld held(shift);
+    const bool alt = (shift & ssAlt) != 0;
+    const UINT scanCode = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+    // Bit 29, the context code, says that Alt is down.
+    const LPARAM press = static_cast<LPARAM>(1u | (scanCode << 16) | (alt ? 1u << 29 : 0u));
+    const LPARAM release = static_cast<LPARAM>(press | (1u << 30) | (1u << 31));
+    PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, press);
+    PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, key, release);
+    native::ProcessMessages();
+  }
 
   TControl* FocusedControl(TForm& form) override {
     const HWND focus = GetFocus();
@@ -142,19 +192,6 @@ class Win32TestDriver final : public TestDriver {
     ReleaseDC(hwnd, dc);
     if (shown == CLR_INVALID) return clNone;
     return (TColor{GetRValue(shown)} << 16) | (TColor{GetGValue(shown)} << 8) | GetBValue(shown);
-  }
-
- private:
-  // A key pressed and released on the control that has the focus, through the message loop.
-  static void PressKey(WPARAM key) {
-    const HWND focus = GetFocus();
-    if (focus == nullptr) return;
-    const UINT scanCode = MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
-    const LPARAM press = static_cast<LPARAM>(1u | (scanCode << 16));
-    const LPARAM release = static_cast<LPARAM>(press | (1u << 30) | (1u << 31));
-    PostMessageW(focus, WM_KEYDOWN, key, press);
-    PostMessageW(focus, WM_KEYUP, key, release);
-    native::ProcessMessages();
   }
 };
 

@@ -14,6 +14,7 @@
 #include "colors.h"
 #include "geometry.h"
 #include "native.h"
+#include "win32_hint.h"
 
 namespace win32_platform {
 
@@ -133,6 +134,14 @@ class Win32ControlOf : public Base, public Win32Window {
     const RECT rect{area.Left, area.Top, area.Right, area.Bottom};
     if (Handle()) InvalidateRect(Handle(), &rect, TRUE);
   }
+  void SetHint(const std::string& hint) override {
+    if (!Handle()) return;
+    SetToolTip(Handle(), Widen(hint), hasTip_);
+    hasTip_ = !hint.empty();
+  }
+
+ private:
+  bool hasTip_ = false;
 };
 
 using Win32Control = Win32ControlOf<NativeControl>;

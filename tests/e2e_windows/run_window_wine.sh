@@ -2,15 +2,18 @@
 # The Windows program under Wine on a virtual X screen (Xvfb), used the way a person uses it:
 # xdotool moves the pointer, clicks and types, ImageMagick takes the screenshots. The cases
 # and helpers are the Linux end-to-end test's (tests/e2e/run_window.sh), sourced; only how
-# the program starts differs, and one case is added:
+# the program starts differs, and two cases are added:
 #
-#   run_window_wine.sh start|drive|error PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX
+#   run_window_wine.sh start|drive|error|keys PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX
 #
 #   start, drive  as in tests/e2e/run_window.sh: title, size, place and a white display; rule
 #                 cells clicked, a count typed, a run that must equal the oracle's picture,
 #                 and a close during a long run that ends with exit code 0.
 #   error         a bad count opens an error box titled "Tessivo 2D"; once it is closed, the
 #                 window carries on and a run still works.
+#   keys          the rule and the runs from the keyboard, typed as a person types them (the
+#                 modifiers as Windows sees them held): Tab into the editor, Ctrl+Z there and
+#                 over "Executar", the editor's cursor and Space, Enter on "Executar" twice.
 #
 # The screen is the one DISPLAY names (scripts/windows-tests.sh starts one for the stage);
 # without one, the test starts its own, and a Wine server of its own for the prefix.
@@ -98,8 +101,58 @@ case_error() {
   close_and_expect_success 30
 }
 
+# The editor shows exactly the rule cells $2... (in screenshot $1, taken now when $1 is "now").
+expect_editor_cells() {
+  local shot=$1
+  shift
+  draw_expected_editor "$WORK/expected-editor.png" "$@"
+  [ "$shot" = now ] && { shot="$WORK/editor-now.png"; app_capture "$shot"; }
+  crop "$shot" "$WORK/editor.png" $EDITOR_WIDTH $EDITOR_HEIGHT $EDITOR_X $EDITOR_Y
+  same_image "$WORK/editor.png" "$WORK/expected-editor.png" ||
+    fail "the editor shows rule cells $(editor_cells_shown "$shot" | xargs), not $* (see $shot)"
+}
+
+case_keys() {
+  # The drive case's rule, and the same rule without pattern 1.
+  local rule=(1 2 3 4 6 8 9 32 36 64 72 101 128 192 197 256 269 288 323 326 332 353 384 389)
+  local generations=40
+
+  check_fresh_window
+  crop "$WORK/fresh.png" "$WORK/status-initial.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
+  # All of the rule but pattern 1 clicked, and pattern 5, which Ctrl+Z takes back.
+  for pattern in "${rule[@]:1}" 5; do
+    app_click "$(editor_cell_x "$pattern")" "$(editor_cell_y "$pattern")"
+  done
+  app_type $COUNT_FIELD_X $COUNT_FIELD_Y $generations
+  # Away from the editor, over the window, which has the keyboard.
+  xdotool mousemove --window "$WINDOW" 400 40
+  sleep 0.5
+  # From the count field Tab and Tab reach the editor (a click never gave it the focus):
+  # Ctrl+Z there takes back the last click, Right moves the cursor from pattern 0 to 1 and
+  # Space sets it. Shift+Tab four times goes back to "Executar", where the focus was at start.
+  xdotool key --delay 50 Tab Tab ctrl+z Right space shift+Tab shift+Tab shift+Tab shift+Tab
+  sleep 0.5
+  expect_editor_cells now "${rule[@]}"
+  note "Tab, Ctrl+Z, Right and Space in the editor: it shows the ${#rule[@]} cells of the rule"
+
+  "$EXPECTED" "$WORK/expected-$generations.pgm" $generations "${rule[@]}"
+  xdotool key Return
+  wait_until_settled 60 0.3 "$WORK/status-initial.png" "$WORK/expected-$generations.pgm"
+  note "Enter on Executar ran $generations generations of the rule"
+
+  # The focus is back on "Executar" after the run: Ctrl+Z there takes back the Space, and
+  # Enter runs again with the rule without pattern 1 (on "Aleatório" it would draw a random
+  # rule instead).
+  "$EXPECTED" "$WORK/expected-undone.pgm" $generations "${rule[@]:1}"
+  xdotool key --delay 50 ctrl+z Return
+  wait_until_settled 60 0.3 "$WORK/status-initial.png" "$WORK/expected-undone.pgm"
+  expect_editor_cells "$WORK/settled.png" "${rule[@]:1}"
+  note "after the run Ctrl+Z and Enter on Executar ran again, without pattern 1"
+  close_and_expect_success 30
+}
+
 set -euo pipefail
-[ $# -eq 5 ] || { echo "usage: $0 start|drive|error PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX" >&2; exit 2; }
+[ $# -eq 5 ] || { echo "usage: $0 start|drive|error|keys PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX" >&2; exit 2; }
 case_name=$1 program=$2 EXPECTED=$3 WINE_RUN=$4 PREFIX=$5
 [ -f "$program" ] || fail "no program at $program"
 [ -x "$EXPECTED" ] || fail "no expected_display at $EXPECTED"
@@ -120,6 +173,7 @@ case "$case_name" in
   start) case_start ;;
   drive) case_drive "$EXPECTED" ;;
   error) case_error ;;
-  *) fail "unknown case $case_name (start, drive or error)" ;;
+  keys) case_keys ;;
+  *) fail "unknown case $case_name (start, drive, error or keys)" ;;
 esac
 note "PASS: $case_name"

@@ -1,12 +1,16 @@
 // What only the Win32 window shows: its window styles and place on the screen, the icon, the
 // standard controls and their font, the accessible names, the pictures on the screen, the
-// double click, the hourglass, the keys, the error box and the end of the message loop.
+// double click, the hourglass, the keys, the tips, the focus frames and the editor's marker,
+// the error box and the end of the message loop.
 
+#include <algorithm>
 #include <cstdint>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "native.h"
+#include "win32_hint.h"
 #include "win32_window.h"
 #include "window_fixture.h"
 
@@ -55,6 +59,49 @@ class Win32WindowTest : public WindowTest {
     DeleteDC(memory);
     ReleaseDC(hwnd, screen);
     return shown;
+  }
+
+  // The text of a control's tip as its form's tooltip control holds it; empty when the
+  // control has no tool there.
+  static std::wstring TipOf(TControl& control) {
+    const HWND tip = win32_platform::ToolTipOf(Window(control));
+    if (tip == nullptr) return {};
+    // TTM_GETTEXT copies up to this many characters.
+    std::wstring text(INFOTIPSIZE, L'\0');
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = GetParent(Window(control));
+    tool.uId = reinterpret_cast<UINT_PTR>(Window(control));
+    tool.lpszText = text.data();
+    SendMessageW(tip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+    text.resize(std::wcslen(text.c_str()));
+    return text;
+  }
+
+  static int ToolCount(TControl& control) {
+    const HWND tip = win32_platform::ToolTipOf(Window(control));
+    return tip ? static_cast<int>(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0)) : 0;
+  }
+
+  // The editor's pixels as the screen should show them with the focus marker at the rule
+  // cell (column, row): the picture, with the outline on the gaps around the cell in the
+  // highlight colour.
+  std::vector<TColor> EditorWithMarkerAt(int column, int row) {
+    std::vector<TColor> pixels = PixelsOf(*form->Image2);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const TColor colour = (TColor{GetRValue(highlight)} << 16) |
+                          (TColor{GetGValue(highlight)} << 8) | GetBValue(highlight);
+    const int width = form->Image2->Width();
+    const int height = form->Image2->Height();
+    const int left = 5 * column - 1, top = 5 * row - 1, right = left + 5, bottom = top + 5;
+    for (int y = std::max(top, 0); y <= std::min(bottom, height - 1); ++y) {
+      for (int x = std::max(left, 0); x <= std::min(right, width - 1); ++x) {
+        if (x == left || x == right || y == top || y == bottom) {
+          pixels[static_cast<std::size_t>(y * width + x)] = colour;
+        }
+      }
+    }
+    return pixels;
   }
 
   // A key pressed and released where the focus is, through the message loop.
@@ -241,6 +288,99 @@ TEST_F(Win32WindowTest, EnterAndSpaceClickTheFocusedButton) {
                reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 0u);
   EXPECT_EQ(end, 1u);
+}
+
+TEST_F(Win32WindowTest, TheEditorsTipIsAToolOfTheFormsTooltipThatFollowsThePointer) {
+  MoveOverEditor(7, 12);
+  EXPECT_EQ(TipOf(*form->Image2), L"Padrão 65 — vivas: acima à direita, abaixo à direita");
+  MoveOverEditor(0, 0);
+  EXPECT_EQ(TipOf(*form->Image2), L"Padrão 0 — nenhuma viva");
+  EXPECT_EQ(ToolCount(*form->Image2), 1) << "only the editor has a tip";
+  EXPECT_EQ(TipOf(*form->BitBtn1), L"");
+  // No tip, no tool; a tip again, a tool again.
+  form->Image2->SetHint("");
+  EXPECT_EQ(ToolCount(*form->Image2), 0);
+  form->Image2->SetHint("Padrão 1");
+  EXPECT_EQ(ToolCount(*form->Image2), 1);
+  EXPECT_EQ(TipOf(*form->Image2), L"Padrão 1");
+}
+
+// The messages sent to the thread's windows while it lives that ask a window to show its
+// focus frames.
+class FocusFrameRequests {
+ public:
+  FocusFrameRequests()
+      : hook_(SetWindowsHookExW(WH_CALLWNDPROC, Record, nullptr, GetCurrentThreadId())) {
+    windows_.clear();
+  }
+  ~FocusFrameRequests() { UnhookWindowsHookEx(hook_); }
+  FocusFrameRequests(const FocusFrameRequests&) = delete;
+  FocusFrameRequests& operator=(const FocusFrameRequests&) = delete;
+
+  static const std::vector<HWND>& Windows() { return windows_; }
+
+ private:
+  static LRESULT CALLBACK Record(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_CHANGEUISTATE &&
+        LOWORD(sent->wParam) == UIS_CLEAR && (HIWORD(sent->wParam) & UISF_HIDEFOCUS)) {
+      windows_.push_back(sent->hwnd);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  HHOOK hook_;
+  static inline std::vector<HWND> windows_;
+};
+
+TEST_F(Win32WindowTest, FocusFramesShowFromTheStartAndAfterTheWindowComesBack) {
+  EXPECT_EQ(driver->FocusedControl(*form), form->BitBtn1) << "Executar has the focus at start";
+  // Windows hides them until the keyboard is used: the form asks, as the top-level window,
+  // for them to show when it is shown and whenever it is activated again. (Wine shows them
+  // always; Windows sends the request on to every control.)
+  const FocusFrameRequests requests;
+  auto other = std::make_unique<TForm1>();
+  other->Loaded();
+  driver->ShowAndWait(*other);
+  const HWND shown = Window(*other);
+  EXPECT_NE(std::find(requests.Windows().begin(), requests.Windows().end(), shown),
+            requests.Windows().end())
+      << "when shown";
+  other.reset();
+  const auto before = requests.Windows().size();
+  SendMessageW(Window(*form), WM_ACTIVATE, WA_ACTIVE, 0);
+  ASSERT_GT(requests.Windows().size(), before);
+  EXPECT_EQ(requests.Windows().back(), Window(*form)) << "when activated";
+}
+
+TEST_F(Win32WindowTest, TheEditorsMarkerIsOutlinedOnTheScreenOnlyWhileItHasTheFocus) {
+  ClickPatterns({0, 1, 33, 511});
+  EXPECT_EQ(Shown(*form->Image2), PixelsOf(*form->Image2)) << "no marker without the focus";
+  form->Edit2->SetFocus();
+  driver->PressTab();
+  ASSERT_EQ(driver->FocusedControl(*form), form->Image2);
+  EXPECT_EQ(Shown(*form->Image2), EditorWithMarkerAt(0, 0));
+  // It moves with the keys and is redrawn where it was; the picture itself never has it.
+  for (const TKey key : {vkRight, vkDown, vkEnd, vkNext}) driver->PressKey(key, 0);
+  EXPECT_EQ(Shown(*form->Image2), EditorWithMarkerAt(31, 15));
+  EXPECT_TRUE(EditorShowsRule());
+  driver->PressTab();
+  EXPECT_EQ(Shown(*form->Image2), PixelsOf(*form->Image2)) << "gone with the focus";
+}
+
+TEST_F(Win32WindowTest, ATextFieldKeepsItsOwnCtrlZ) {
+  ClickPatterns({5});
+  driver->Type(*form->Edit1, "12");
+  form->Edit1->SetFocus();
+  driver->PressKey(KeyOfLetter('z'), ssCtrl);
+  EXPECT_EQ(form->Rule().NextState(5), 1) << "the rule is not undone from a text field";
+  EXPECT_EQ(form->Edit1->Text(), "100") << "the field's typing is";
+  // Elsewhere it is the form's; an Alt key is Windows' own.
+  form->Button1->SetFocus();
+  driver->PressKey(KeyOfLetter('z'), ssAlt);
+  EXPECT_EQ(form->Rule().NextState(5), 1);
+  driver->PressKey(KeyOfLetter('z'), ssCtrl);
+  EXPECT_EQ(form->Rule().NextState(5), 0);
 }
 
 TEST_F(Win32WindowTest, TypedTextArrivesAsUtf8) {

@@ -1,0 +1,24 @@
+#pragma once
+
+// The keys as the layer reports them, from Windows' virtual-key codes and the modifier keys
+// held down as the thread's keyboard state tells: that of the key message being handled.
+
+#include "keyboard.h"
+#include "mouse.h"
+#include "win32_api.h"
+
+namespace win32_platform {
+
+// The key the layer reports for a virtual-key code, or 0 for a key the program has no use
+// for (the modifier keys themselves, the function keys, ...), as on every platform.
+TKey KeyOf(WPARAM virtualKey);
+
+// Shift, Ctrl and Alt as they were when the message being handled was sent.
+TShiftState HeldModifiers();
+
+// Ctrl with a letter or a digit, Alt not held: a shortcut, for the form rather than for the
+// control with the focus, unless that is a text field, which has its own (Ctrl+Z undoes its
+// typing there).
+bool IsShortcut(WPARAM virtualKey);
+
+}  // namespace win32_platform
