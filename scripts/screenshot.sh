@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
-# Takes the picture of the window shown in the documentation, docs/screenshot.png: the program
-# starts on a virtual X screen, a rule is clicked into the editor, a run draws its carpet, and
-# the window is photographed once the run is over. Builds nothing.
+# Takes the pictures of the window shown in the documentation: the program starts on a
+# virtual X screen, a rule is clicked into the editor, a run draws its carpet, and the window
+# is photographed once the run is over. Builds nothing.
 #
-#   scripts/screenshot.sh [PROGRAM]     (default: build/app/tessivo2d)
+#   scripts/screenshot.sh [PROGRAM]          the Linux program (default: build/app/tessivo2d),
+#                                            into docs/screenshot.png
+#   scripts/screenshot.sh --windows [EXE]    the Windows program under Wine (default:
+#                                            build-windows/app/tessivo2d.exe, in the build's
+#                                            Wine prefix), into docs/screenshot-windows.png
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=${1:-$root/build/app/tessivo2d}
-output=$root/docs/screenshot.png
 
 # The helpers that drive the window.
-source "$root/tests/e2e/run_window.sh"
-
-[ -x "$program" ] || fail "no program at $program (build it first: ./run.sh or cmake --build build)"
+if [ "${1:-}" = --windows ]; then
+  program=${2:-$root/build-windows/app/tessivo2d.exe}
+  output=$root/docs/screenshot-windows.png
+  WINE_RUN=$root/cmake/wine-run.sh
+  PREFIX=$(dirname "$(dirname "$program")")/wine-prefix
+  source "$root/tests/e2e_windows/run_window_wine.sh"
+  start_program() { app_start_wine "$program"; }
+  [ -f "$program" ] || fail "no program at $program (build it first: cmake --build --preset windows)"
+else
+  program=${1:-$root/build/app/tessivo2d}
+  output=$root/docs/screenshot.png
+  source "$root/tests/e2e/run_window.sh"
+  start_program() { app_start "$program"; }
+  [ -x "$program" ] || fail "no program at $program (build it first: ./run.sh or cmake --build build)"
+fi
 
 # A rule symmetric under the square's rotations and reflections: the one live cell grows into
 # a square carpet with a woven border. Consecutive clicks land at least two cells apart, so
@@ -25,7 +39,15 @@ hover=325
 
 session_begin
 xsession_start
-app_start "$program"
+if [ -n "${PREFIX:-}" ]; then
+  # Wine's services take the screen they are started on: one of this prefix started for
+  # another screen goes first, and this one goes at the end.
+  export WINEPREFIX=$PREFIX
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  trap 'status=$?; wineserver -k 2>/dev/null || true; (exit $status); session_cleanup' EXIT
+fi
+start_program
 app_wait_window 30
 app_wait_painted 20
 crop "$WORK/fresh.png" "$WORK/status-initial.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
@@ -44,7 +66,9 @@ app_type $COUNT_FIELD_X $COUNT_FIELD_Y $generations
 app_click $RUN_BUTTON_X $RUN_BUTTON_Y
 wait_until_settled 120 0.5 "$WORK/status-initial.png"
 xdotool mousemove --window "$WINDOW" "$(editor_cell_x $hover)" "$(editor_cell_y $hover)"
-sleep 0.5
+# Taken before the editor's tip appears (half a second on Windows): a screenshot of the window
+# would show the tip, a window of its own, as a black box.
+sleep 0.2
 
 mkdir -p "$(dirname "$output")"
 app_capture "$output"

@@ -12,10 +12,11 @@ constexpr int kMaxTipWidth = 400;
 
 // Made with the first tip of a form. Owned by the form's window, it goes with it.
 HWND MakeToolTip(HWND form) {
-  const HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
+  const HWND tip =
+      CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                      WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_NOFADE | TTS_NOANIMATE,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
+                      GetModuleHandleW(nullptr), nullptr);
   if (tip == nullptr) return nullptr;
   SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
   SetPropW(form, kToolTipProperty, tip);

@@ -151,29 +151,32 @@ case_keys() {
   close_and_expect_success 30
 }
 
-set -euo pipefail
-[ $# -eq 5 ] || { echo "usage: $0 start|drive|error|keys PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX" >&2; exit 2; }
-case_name=$1 program=$2 EXPECTED=$3 WINE_RUN=$4 PREFIX=$5
-[ -f "$program" ] || fail "no program at $program"
-[ -x "$EXPECTED" ] || fail "no expected_display at $EXPECTED"
-session_begin
-if [ -z "${DISPLAY:-}" ]; then
-  xsession_start
-  # Wine's services take the screen they are started on: a server of this prefix started
-  # for another screen goes first, and this one goes at the end.
-  export WINEPREFIX=$PREFIX
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
-  trap 'status=$?; wineserver -k 2>/dev/null || true; (exit $status); session_cleanup' EXIT
+# Sourced instead of run (as scripts/screenshot.sh does), it only defines the helpers.
+if ! (return 0 2>/dev/null); then
+  set -euo pipefail
+  [ $# -eq 5 ] || { echo "usage: $0 start|drive|error|keys PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX" >&2; exit 2; }
+  case_name=$1 program=$2 EXPECTED=$3 WINE_RUN=$4 PREFIX=$5
+  [ -f "$program" ] || fail "no program at $program"
+  [ -x "$EXPECTED" ] || fail "no expected_display at $EXPECTED"
+  session_begin
+  if [ -z "${DISPLAY:-}" ]; then
+    xsession_start
+    # Wine's services take the screen they are started on: a server of this prefix started
+    # for another screen goes first, and this one goes at the end.
+    export WINEPREFIX=$PREFIX
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    trap 'status=$?; wineserver -k 2>/dev/null || true; (exit $status); session_cleanup' EXIT
+  fi
+  note "screen $DISPLAY"
+  app_start_wine "$program"
+  app_wait_window 60
+  case "$case_name" in
+    start) case_start ;;
+    drive) case_drive "$EXPECTED" ;;
+    error) case_error ;;
+    keys) case_keys ;;
+    *) fail "unknown case $case_name (start, drive, error or keys)" ;;
+  esac
+  note "PASS: $case_name"
 fi
-note "screen $DISPLAY"
-app_start_wine "$program"
-app_wait_window 60
-case "$case_name" in
-  start) case_start ;;
-  drive) case_drive "$EXPECTED" ;;
-  error) case_error ;;
-  keys) case_keys ;;
-  *) fail "unknown case $case_name (start, drive, error or keys)" ;;
-esac
-note "PASS: $case_name"
