@@ -23,6 +23,7 @@
 #include "cell_field.h"
 #include "cell_grid.h"
 #include "changed_pixels.h"
+#include "kernel_variable.h"
 #include "literal_engine.h"
 #include "recording_painter.h"
 #include "row_kernel.h"
@@ -36,6 +37,7 @@ using testing::LiteralField;
 using testing::PaintEvent;
 using testing::RecordingPainter;
 using testing::RowRecordingPainter;
+using testing::SetKernelVariable;
 using testing::TestDisplay;
 
 constexpr int kW = kMaxFieldWidth;
@@ -233,18 +235,6 @@ TEST(RowKernels, EveryKernelTheProcessorCanRunIsOfferedFastestLast) {
   ASSERT_EQ(offered, expected);
   EXPECT_EQ(kernels.front().kernel, &PortableRowKernel);
   EXPECT_EQ(FastestRowKernel(), kernels.back().kernel);
-}
-
-void SetKernelVariable(const char* value) {
-#ifdef _WIN32
-  _putenv_s("TESSIVO_ROW_KERNEL", value == nullptr ? "" : value);
-#else
-  if (value == nullptr) {
-    unsetenv("TESSIVO_ROW_KERNEL");
-  } else {
-    setenv("TESSIVO_ROW_KERNEL", value, 1);
-  }
-#endif
 }
 
 // TESSIVO_ROW_KERNEL picks a kernel by name; a name this processor cannot run, or none,

@@ -19,6 +19,7 @@
 #include "cell_field.h"
 #include "changed_pixels.h"
 #include "field_painter.h"
+#include "kernel_variable.h"
 #include "recording_painter.h"
 #include "row_kernel.h"
 #include "rule_table.h"
@@ -28,6 +29,7 @@ namespace {
 
 using testing::RecordingPainter;
 using testing::RowRecordingPainter;
+using testing::SetKernelVariable;
 using testing::TestDisplay;
 
 static_assert(CellPainter<FieldPainter> && !RowPainter<FieldPainter>,
@@ -124,18 +126,6 @@ TEST(ChangedPixelWriters, EveryRowKernelHasTheWriterOfItsInstructionSet) {
   }
   EXPECT_EQ(writers.front().writer, &PortableChangedPixelWriter);
   EXPECT_EQ(FastestChangedPixelWriter(), writers.back().writer);
-}
-
-void SetKernelVariable(const char* value) {
-#ifdef _WIN32
-  _putenv_s("TESSIVO_ROW_KERNEL", value == nullptr ? "" : value);
-#else
-  if (value == nullptr) {
-    unsetenv("TESSIVO_ROW_KERNEL");
-  } else {
-    setenv("TESSIVO_ROW_KERNEL", value, 1);
-  }
-#endif
 }
 
 // TESSIVO_ROW_KERNEL picks the writer of the kernel it picks.
