@@ -48,7 +48,7 @@ struct FieldRun {
 };
 
 std::unique_ptr<FieldRun> RunOn(const RuleTable& rule, std::int32_t generations, int width = kW,
-                           int height = kH) {
+                                int height = kH) {
   auto run = std::make_unique<FieldRun>();
   run->field->ResetField(width, height);
   run->field->RunGenerations(generations, rule, run->painter);
@@ -142,7 +142,8 @@ TEST(CellField, TheFrameReadsAsDead) {
   // 16 + 8 + 128 + 64 = 216: that is the top-left corner, against the frame.
   const auto run = RunOn(RuleWith({0, 216}), 2);
   EXPECT_EQ(LiveCells(*run->field), (std::vector<std::pair<int, int>>{{1, 1}, {kSeedX, kSeedY}}));
-  // The bottom-right corner sees its upper-left, upper, left neighbours and itself: 4 + 2 + 32 + 16.
+  // The bottom-right corner sees its upper-left, upper, left neighbours and itself: 4 + 2 + 32
+  // + 16.
   const auto mirrored = RunOn(RuleWith({0, 54}), 2);
   EXPECT_EQ(LiveCells(*mirrored->field),
             (std::vector<std::pair<int, int>>{{kSeedX, kSeedY}, {kW - 1, kH - 1}}));
@@ -157,11 +158,13 @@ TEST(CellField, ARuleEditedAtAYieldAppliesFromTheNextCell) {
   run->field->ResetField(kW, kH);
   run->field->RunGenerations(1, rule, run->painter);
   const auto& events = run->painter.events;
-  const auto third = std::find_if(events.begin(), events.end(), [yields = 0](const PaintEvent& e) mutable {
-    return e.kind == PaintEvent::kYield && ++yields == 3;
-  });
+  const auto third =
+      std::find_if(events.begin(), events.end(), [yields = 0](const PaintEvent& e) mutable {
+        return e.kind == PaintEvent::kYield && ++yields == 3;
+      });
   ASSERT_NE(third, events.end());
-  EXPECT_TRUE(std::all_of(events.begin(), third, [](const PaintEvent& e) { return e.kind == PaintEvent::kYield; }));
+  EXPECT_TRUE(std::all_of(events.begin(), third,
+                          [](const PaintEvent& e) { return e.kind == PaintEvent::kYield; }));
   ASSERT_NE(third + 1, events.end());
   EXPECT_EQ(*(third + 1), Paint(1, 151, 1));
   EXPECT_EQ(run->field->Grid(1).Cell(1, 150), 0);
@@ -188,8 +191,9 @@ TEST(CellField, SizesBeyondTheGridsAreLimitedToThem) {
 // The engine against the cell-by-cell definition, on fields of every awkward size.
 TEST(CellField, MatchesTheLiteralStepOnSmallFields) {
   std::mt19937 generator(7);
-  const std::pair<int, int> sizes[] = {{1, 1}, {2, 2}, {3, 3}, {2, 120}, {64, 5},   {65, 51},
-                                       {66, 100}, {127, 3}, {128, 64}, {129, 101}, {200, 150}};
+  const std::pair<int, int> sizes[] = {{1, 1},    {2, 2},     {3, 3},    {2, 120},
+                                       {64, 5},   {65, 51},   {66, 100}, {127, 3},
+                                       {128, 64}, {129, 101}, {200, 150}};
   for (auto [w, h] : sizes) {
     for (int density : {10, 50, 90}) {
       RuleTable rule;

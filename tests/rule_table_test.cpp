@@ -25,8 +25,9 @@ struct RandomizeResult {
 RandomizeResult Randomize(std::int32_t percent, RandomSource& random, int width = 160,
                           int height = 80) {
   RandomizeResult result;
-  result.rule.RandomizeRule(percent, width, height, random,
-                            [&](int c, int r, std::int32_t v) { result.toggles.emplace_back(c, r, v); });
+  result.rule.RandomizeRule(percent, width, height, random, [&](int c, int r, std::int32_t v) {
+    result.toggles.emplace_back(c, r, v);
+  });
   return result;
 }
 
@@ -34,7 +35,7 @@ TEST(RuleTable, PatternNumbersMapToTheirEditorCells) {
   struct Case {
     int pattern, column, row;
   };
-  const Case cases[] = {{0, 0, 0}, {1, 1, 0}, {16, 16, 0}, {31, 31, 0},
+  const Case cases[] = {{0, 0, 0},  {1, 1, 0},  {16, 16, 0},  {31, 31, 0},
                         {32, 0, 1}, {65, 1, 2}, {511, 31, 15}};
   for (const Case& c : cases) {
     RuleTable rule;
@@ -80,14 +81,14 @@ TEST(RuleTable, RevisionMovesWithEveryChange) {
 TEST(RandomRule, FollowsItsScriptDrawByDraw) {
   // At 50 %: a visit toggles when the first draw is at least 50 and the second at most 50.
   // The first 11 visits are pixels (0, 0) … (0, 10): cells (0, 0), (0, 1) and (0, 2).
-  ScriptedRandom random({99, 0,          // (0,0) would toggle, but it is pattern 0
-                         0, 0, 0, 0,     // (0,1)…(0,4): first draw below 50, no second draw
-                         50, 50,         // (0,5): both limits met exactly: toggles (0,1)
-                         50, 51,         // (0,6): second draw too high
-                         49,             // (0,7): first draw too low
-                         99, 0,          // (0,8): toggles (0,1) back
-                         0,              // (0,9)
-                         75, 25},        // (0,10): toggles (0,2)
+  ScriptedRandom random({99, 0,       // (0,0) would toggle, but it is pattern 0
+                         0, 0, 0, 0,  // (0,1)…(0,4): first draw below 50, no second draw
+                         50, 50,      // (0,5): both limits met exactly: toggles (0,1)
+                         50, 51,      // (0,6): second draw too high
+                         49,          // (0,7): first draw too low
+                         99, 0,       // (0,8): toggles (0,1) back
+                         0,           // (0,9)
+                         75, 25},     // (0,10): toggles (0,2)
                         /*fill=*/0);
   const auto result = Randomize(50, random);
   EXPECT_EQ(result.toggles, (std::vector<Toggle>{{0, 1, 1}, {0, 1, 0}, {0, 2, 1}}));
@@ -101,10 +102,10 @@ TEST(RandomRule, AtZeroEveryVisitTogglesButPatternZeroAndTheMarginIsWalked) {
   const auto result = Randomize(0, random);
   // 161 × 81 pixels, less the 25 of pattern 0's cell; the pixel columns go outer.
   ASSERT_EQ(result.toggles.size(), 161u * 81u - 25u);
-  EXPECT_EQ(result.toggles.front(), Toggle(0, 1, 1));  // pixel (0, 5)
-  EXPECT_EQ(result.toggles[75], Toggle(0, 16, 1));     // pixel (0, 80): the margin row
-  EXPECT_EQ(result.toggles[76], Toggle(0, 1, 0));      // pixel (1, 5): next pixel column
-  EXPECT_EQ(result.toggles.back(), Toggle(32, 16, 1)); // pixel (160, 80): the margin corner
+  EXPECT_EQ(result.toggles.front(), Toggle(0, 1, 1));   // pixel (0, 5)
+  EXPECT_EQ(result.toggles[75], Toggle(0, 16, 1));      // pixel (0, 80): the margin row
+  EXPECT_EQ(result.toggles[76], Toggle(0, 1, 0));       // pixel (1, 5): next pixel column
+  EXPECT_EQ(result.toggles.back(), Toggle(32, 16, 1));  // pixel (160, 80): the margin corner
   for (int p = 0; p < RuleTable::kPatterns; ++p)
     ASSERT_EQ(result.rule.NextState(p), p == 0 ? 0 : 1) << p;  // 25 toggles: odd
   for (int r = 0; r < RuleTable::kRows; ++r) EXPECT_EQ(result.rule.Entry(32, r), 1);
