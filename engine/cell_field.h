@@ -132,8 +132,7 @@ void CellField::ComputeRow(RowKernel kernel, const RuleLookup& lookup, int y, Pa
   if constexpr (RowPainter<Painter>) {
     std::uint64_t any = 0;
     for (int k = 0; k < blocks_; ++k) any |= changes[static_cast<std::size_t>(k)];
-    const std::uint8_t* states = next;
-    if (any != 0) painter.PaintRow(y, states, changes.data(), blocks_);
+    if (any != 0) painter.PaintRow(y, next, changes.data(), blocks_);
   } else {
     for (int k = 0; k < blocks_; ++k) {
       for (std::uint64_t changed = changes[static_cast<std::size_t>(k)]; changed != 0;

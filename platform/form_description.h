@@ -83,9 +83,7 @@ inline void ApplyText(TStatusBar& bar, const std::string& text) {
 inline void ApplyText(TControl&, const std::string&) {}
 
 template <class Form>
-void ApplySettings(Form& form, TControl&, const TControlDescription<Form>&) {
-  (void)form;
-}
+void ApplySettings(Form&, TControl&, const TControlDescription<Form>&) {}
 
 template <class Form>
 void ApplySettings(Form&, TShape& shape, const TControlDescription<Form>& description) {

@@ -23,36 +23,12 @@ readonly BUILD=build-windows
 # The prefix the toolchain file gives cmake/wine-run.sh: ${CMAKE_BINARY_DIR}/wine-prefix.
 WINEPREFIX="$PWD/$BUILD/wine-prefix"
 export WINEPREFIX
-readonly SCREEN_WIDTH=1280 SCREEN_HEIGHT=1024
+# The virtual X screen is started as the Linux end-to-end tests start theirs.
+source tests/e2e/run_window.sh
 
 WORK=$(mktemp -d)
 XVFB_PID=""
 started=$SECONDS
-
-# Starts Xvfb on the first free display number and points DISPLAY at it.
-xvfb_start() {
-  local numberFile="$WORK/display-number"
-  : >"$numberFile"
-  Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp \
-    3>"$numberFile" >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  local deadline=$((SECONDS + 20))
-  while ! grep -q '^[0-9]' "$numberFile"; do
-    if ! kill -0 "$XVFB_PID" 2>/dev/null; then
-      cat "$WORK/xvfb.log" >&2
-      echo "Xvfb did not start" >&2
-      exit 1
-    fi
-    if ((SECONDS >= deadline)); then
-      echo "Xvfb did not report its display number within 20 s" >&2
-      exit 1
-    fi
-    sleep 0.1
-  done
-  DISPLAY=":$(head -n1 "$numberFile")"
-  export DISPLAY
-  echo "Xvfb (pid $XVFB_PID) on display $DISPLAY"
-}
 
 wine_server_stop() {
   if [ -e "$WINEPREFIX" ]; then
@@ -78,7 +54,7 @@ cmake --build --preset windows
 # The Wine programs see the same screen all stage long, whatever the caller's is: none, or
 # the virtual one the window tests need.
 unset DISPLAY WAYLAND_DISPLAY
-if [ -d "$BUILD/tests/gui" ]; then xvfb_start; fi
+if [ -d "$BUILD/tests/gui" ]; then xsession_start; fi
 
 # A server left by an earlier `ctest` would keep the screen it was started with.
 wine_server_stop

@@ -89,13 +89,17 @@ void TForm1::Image2MouseDown(TMouseButton, TShiftState, int X, int Y) {
 }
 
 void TForm1::Image2MouseMove(TShiftState, int X, int Y) {
+  const int column = X / kEditorCellPitch;
+  const int row = Y / kEditorCellPitch;
   // Moves outside the picture, negative ones included, show the low nine bits of the
   // pattern number the same formula gives; unsigned arithmetic wraps instead of overflowing.
-  const unsigned pattern = static_cast<unsigned>(X / kEditorCellPitch) +
-                           static_cast<unsigned>(RuleTable::kPatternColumns) *
-                               static_cast<unsigned>(Y / kEditorCellPitch);
+  const unsigned pattern =
+      static_cast<unsigned>(column) +
+      static_cast<unsigned>(RuleTable::kPatternColumns) * static_cast<unsigned>(row);
   ShowOnSquares(pattern);
-  if (IsPatternCell(X / kEditorCellPitch, Y / kEditorCellPitch) && X >= 0 && Y >= 0) {
+  // The tip names only the cell under the pointer; just left of or above the picture the
+  // truncating division still names column or row 0.
+  if (X >= 0 && Y >= 0 && IsPatternCell(column, row)) {
     Image2->SetHint(PatternHint(static_cast<int>(pattern)));
   }
 }
@@ -152,31 +156,17 @@ void TForm1::MoveEditorCursor(int column, int row) {
 void TForm1::FormKeyDown(TKey Key, TShiftState Shift) {
   if ((Shift & (ssCtrl | ssAlt)) != ssCtrl) return;
   if (Key == KeyOfLetter('z')) {
-    (Shift & ssShift) ? Redo() : Undo();
+    (Shift & ssShift) ? history_.Redo(rule_, repaintCell_) : history_.Undo(rule_, repaintCell_);
   } else if (Key == KeyOfLetter('y') && !(Shift & ssShift)) {
-    Redo();
+    history_.Redo(rule_, repaintCell_);
   }
-}
-
-void TForm1::Undo() {
-  history_.Undo(rule_, [this](int column, int row, std::int32_t value) {
-    PaintRuleCell(column, row, value);
-  });
-}
-
-void TForm1::Redo() {
-  history_.Redo(rule_, [this](int column, int row, std::int32_t value) {
-    PaintRuleCell(column, row, value);
-  });
 }
 
 void TForm1::Button1Click() {
   const std::int32_t percent = ReadNumberField(*Edit2);
   history_.Record(rule_);
   PaintWhite(*Image2->Canvas(), Image2->Width(), Image2->Height());
-  rule_.RandomizeRule(
-      percent, Image2->Width(), Image2->Height(), random_,
-      [this](int column, int row, std::int32_t value) { PaintRuleCell(column, row, value); });
+  rule_.RandomizeRule(percent, Image2->Width(), Image2->Height(), random_, repaintCell_);
 }
 
 void TForm1::BitBtn1Click() {

@@ -67,13 +67,14 @@ class TForm1 : public TForm {
   void PaintRuleCell(int column, int row, std::int32_t value);
   void FlipRuleCell(int column, int row);
   void MoveEditorCursor(int column, int row);
-  void Undo();
-  void Redo();
   static std::int32_t ReadNumberField(const TEdit& field);
 
   tessivo::RuleTable rule_;
   tessivo::ClockSeededRandom random_;
   RuleHistory history_;
+  // Repaints an editor cell whose entry a random rule, an undo or a redo toggled.
+  const tessivo::RuleTable::ToggleCallback repaintCell_ =
+      [this](int column, int row, std::int32_t value) { PaintRuleCell(column, row, value); };
   // The rule cell the keyboard works on in the editor.
   int cursorColumn_ = 0;
   int cursorRow_ = 0;

@@ -265,6 +265,13 @@ app_wait_painted() {
 
 # ---- the two cases ----
 
+# The X window at ($1, $2) must be centred on the screen.
+check_window_place() {
+  local centreX=$(((SCREEN_WIDTH - WINDOW_WIDTH) / 2)) centreY=$(((SCREEN_HEIGHT - WINDOW_HEIGHT) / 2))
+  (($1 >= centreX - 1 && $1 <= centreX + 1 && $2 >= centreY - 1 && $2 <= centreY + 1)) ||
+    fail "window is at ($1, $2), not centred at ($centreX, $centreY) on the ${SCREEN_WIDTH}x${SCREEN_HEIGHT} screen"
+}
+
 # Checks what the window looks like before anything is done to it.
 check_fresh_window() {
   local name
@@ -278,9 +285,7 @@ check_fresh_window() {
   if [ "$WIDTH" -ne $WINDOW_WIDTH ] || [ "$HEIGHT" -ne $WINDOW_HEIGHT ]; then
     fail "window is ${WIDTH}x${HEIGHT}, not ${WINDOW_WIDTH}x${WINDOW_HEIGHT}"
   fi
-  local centreX=$(((SCREEN_WIDTH - WINDOW_WIDTH) / 2)) centreY=$(((SCREEN_HEIGHT - WINDOW_HEIGHT) / 2))
-  ((X >= centreX - 1 && X <= centreX + 1 && Y >= centreY - 1 && Y <= centreY + 1)) ||
-    fail "window is at ($X, $Y), not centred at ($centreX, $centreY) on the ${SCREEN_WIDTH}x${SCREEN_HEIGHT} screen"
+  check_window_place "$X" "$Y"
 
   app_wait_painted 20
   note "title, size, place and the white ${DISPLAY_WIDTH}x${DISPLAY_HEIGHT} field display are right"

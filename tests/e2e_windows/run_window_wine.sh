@@ -45,24 +45,13 @@ app_type() {
   xdotool type --delay 20 "$3"
 }
 
-# As on Linux, but Windows centres the whole window, its caption included, while the X
-# window is the client area alone: that lies centred across, and half a caption's height
-# (a caption is at most 40 pixels high) below the centre.
-check_fresh_window() {
-  local name
-  name=$(xdotool getwindowname "$WINDOW")
-  [ "$name" = "$WINDOW_TITLE" ] || fail "window title is \"$name\", not \"$WINDOW_TITLE\""
-  # shellcheck disable=SC2034
-  local WINDOW=$WINDOW X Y WIDTH HEIGHT SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-  if [ "$WIDTH" -ne $WINDOW_WIDTH ] || [ "$HEIGHT" -ne $WINDOW_HEIGHT ]; then
-    fail "window is ${WIDTH}x${HEIGHT}, not ${WINDOW_WIDTH}x${WINDOW_HEIGHT}"
-  fi
+# Windows centres the whole window, its caption included, while the X window is the client
+# area alone: that lies centred across, and half a caption's height (a caption is at most 40
+# pixels high) below the centre.
+check_window_place() {
   local centreX=$(((SCREEN_WIDTH - WINDOW_WIDTH) / 2)) centreY=$(((SCREEN_HEIGHT - WINDOW_HEIGHT) / 2))
-  ((X >= centreX - 1 && X <= centreX + 1 && Y > centreY && Y <= centreY + 20)) ||
-    fail "client area is at ($X, $Y): not that of a window centred on the screen, caption included (client centred at ($centreX, $centreY))"
-  app_wait_painted 20
-  note "title, size, place and the white ${DISPLAY_WIDTH}x${DISPLAY_HEIGHT} field display are right"
+  (($1 >= centreX - 1 && $1 <= centreX + 1 && $2 > centreY && $2 <= centreY + 20)) ||
+    fail "client area is at ($1, $2): not that of a window centred on the screen, caption included (client centred at ($centreX, $centreY))"
 }
 
 case_error() {
