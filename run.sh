@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-dependencies.sh
+scripts/install-dependencies.sh program
 
 # Only the program is built here (./test.sh builds the tests and the rest). What CMake and the
 # compiler say goes to a log, shown only when the build fails.
@@ -16,7 +16,8 @@ if [ -x "$program" ]; then
 else
   echo "Building Tessivo 2D (the first time takes a minute or two) ..."
 fi
-if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release &&
+if ! { cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+         -DTESSIVO_BUILD_TESTS=OFF -DTESSIVO_BUILD_BENCHMARKS=OFF &&
        cmake --build build --target tessivo2d; } >"$buildLog" 2>&1; then
   cat "$buildLog" >&2
   echo >&2

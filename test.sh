@@ -5,13 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-dependencies.sh
+scripts/install-dependencies.sh all
 
 # The window tests run without a screen.
 export QT_QPA_PLATFORM=offscreen
 
 echo "== Release build =="
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DTESSIVO_BUILD_TESTS=ON -DTESSIVO_BUILD_BENCHMARKS=ON
 cmake --build build
 ctest --test-dir build --output-on-failure
 

@@ -41,6 +41,13 @@ concept RowPainter = requires(P& painter, int y, const std::uint8_t* states,
 template <class P>
 concept GenerationPainter = CellPainter<P> || RowPainter<P>;
 
+// A painter that can also end a run early, as the user does with Esc: StopRequested() is
+// asked before each generation, so a stopped run always leaves a whole generation.
+template <class P>
+concept StoppablePainter = requires(const P& painter) {
+  { painter.StopRequested() } -> std::same_as<bool>;
+};
+
 // The two grids of one run: the source holds the current generation, the destination
 // receives the next, and they swap roles after every generation.
 class CellField {
@@ -54,9 +61,11 @@ class CellField {
   void ResetField(int width, int height);
 
   // Runs `generations` generations (none for 0 or less) with the rule as it stands at each
-  // moment. Every cell that changes is reported to the painter, row by row from the top and
-  // left to right; after every row whose number is a multiple of 50 the painter may yield to
-  // the window, and a rule changed meanwhile applies from the next cell computed.
+  // moment, and returns how many it ran: all of them, unless a stoppable painter asked for
+  // the run to end, which then ends once the generation being computed is whole. Every cell that
+  // changes is reported to the painter, row by row from the top and left to right; after every row
+  // whose number is a multiple of 50 the painter may yield to the window, and a rule changed
+  // meanwhile applies from the next cell computed.
   //
   // A row painter gets one PaintRow for each row in which a cell changed, as soon as the row
   // is computed, before the next one is; a row without changes is not reported. A cell
@@ -64,7 +73,7 @@ class CellField {
   //
   // Pass the painter as its own (final) class and its calls are inlined into the loop.
   template <GenerationPainter Painter>
-  void RunGenerations(std::int32_t generations, const RuleTable& rule, Painter& painter);
+  std::int32_t RunGenerations(std::int32_t generations, const RuleTable& rule, Painter& painter);
 
   // Which row kernel computes the rows: the preferred one (see PreferredRowKernel) unless a
   // test or a benchmark asks for another.
@@ -91,12 +100,16 @@ class CellField {
 };
 
 template <GenerationPainter Painter>
-void CellField::RunGenerations(std::int32_t generations, const RuleTable& rule, Painter& painter) {
+std::int32_t CellField::RunGenerations(std::int32_t generations, const RuleTable& rule,
+                                       Painter& painter) {
   const RowKernel kernel = kernel_;
   RuleLookup lookup;
   lookup.Build(rule);
   std::uint64_t revision = rule.Revision();
   for (std::int32_t generation = 0; generation < generations; ++generation) {
+    if constexpr (StoppablePainter<Painter>) {
+      if (painter.StopRequested()) return generation;
+    }
     for (int y = 1; y < height_; ++y) {
       ComputeRow(kernel, lookup, y, painter);
       if (y % kRowsPerYield == 0) {
@@ -110,6 +123,7 @@ void CellField::RunGenerations(std::int32_t generations, const RuleTable& rule, 
     }
     source_ ^= 1;
   }
+  return std::max(generations, std::int32_t{0});
 }
 
 template <GenerationPainter Painter>

@@ -1,15 +1,30 @@
 #!/usr/bin/env bash
-# Installs, with apt-get and without asking, whatever the build, the tests and the program
-# need and this Debian machine does not have yet. Runs as root; does nothing when all is there.
+# Installs, with apt-get and without asking, what this Debian machine does not have yet of
+#   program  what building and running the Linux program need (./run.sh);
+#   all      that, and what the tests, the benchmarks and the Windows build need (./test.sh),
+#            the default.
+# Runs as root; does nothing when all is there.
 set -euo pipefail
 
-packages=(
+what=${1:-all}
+case "$what" in
+  program | all) ;;
+  *) echo "usage: $0 [program|all]" >&2; exit 2 ;;
+esac
+
+# The build, Qt with its X11 plugin, the fonts the window is laid out for, and a virtual screen
+# with a small window manager for a machine that has no screen.
+programPackages=(
   build-essential cmake ninja-build pkg-config
-  clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick desktop-file-utils twm
   fonts-dejavu-core fonts-liberation2
+  xvfb xauth twm
+)
+
+testPackages=(
+  clang libclang-rt-14-dev clang-format
+  libgtest-dev libbenchmark-dev
+  xdotool x11-utils imagemagick desktop-file-utils
   valgrind hyperfine time python3
   # The Windows build (mingw-w64, posix threads; GoogleTest from source) and Wine to test it,
   # with the X11 libraries Wine's display driver loads when a window opens.
@@ -17,6 +32,9 @@ packages=(
   wine wine64 fonts-liberation
   libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1
 )
+
+packages=("${programPackages[@]}")
+if [ "$what" = all ]; then packages+=("${testPackages[@]}"); fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -171,6 +171,46 @@ TEST(CellField, ARuleEditedAtAYieldAppliesFromTheNextCell) {
   EXPECT_EQ(run->field->Grid(1).Cell(1, 151), 1);
 }
 
+// A stop asked for at any yield ends the run once the generation being computed is whole: the
+// field then holds exactly that generation, and the count says which one it is.
+TEST(CellField, AStopEndsTheRunAfterTheGenerationBeingComputed) {
+  const RuleTable rule = RuleWith({1, 2, 4, 16, 32, 64, 128, 256, 23, 77, 300});
+  struct Case {
+    std::int32_t generations;
+    int stopAtYield;  // 7 yields a generation; 0: before the run starts
+    std::int32_t expectedRun;
+  };
+  for (const Case c : {Case{1000, 0, 0}, Case{1000, 1, 1}, Case{1000, 7, 1}, Case{1000, 8, 2},
+                       Case{1000, 40, 6}, Case{3, 21, 3}, Case{INT32_MAX, 15, 3}}) {
+    auto run = std::make_unique<FieldRun>();
+    run->painter.stop = c.stopAtYield == 0;
+    run->painter.onYield = [&](int yield) {
+      if (yield == c.stopAtYield) run->painter.stop = true;
+    };
+    run->field->ResetField(kW, kH);
+    EXPECT_EQ(run->field->RunGenerations(c.generations, rule, run->painter), c.expectedRun)
+        << "stopped at yield " << c.stopAtYield;
+    EXPECT_EQ(run->painter.yields, 7 * c.expectedRun);
+
+    LiteralField literal;
+    literal.ResetField(kW, kH);
+    RecordingPainter ignored;
+    literal.RunGenerations(c.expectedRun, rule, ignored);
+    const CellGrid& grid = run->field->Grid(run->field->SourceIndex());
+    int differing = 0;
+    for (int x = 0; x < kW; ++x)
+      for (int y = 0; y < kH; ++y)
+        differing += grid.Cell(x, y) != literal.Cell(literal.SourceIndex(), x, y);
+    EXPECT_EQ(differing, 0) << "after a stop at yield " << c.stopAtYield;
+  }
+  // Without a stop, and for counts that run nothing, the count is what was asked for or 0.
+  EXPECT_EQ(RunOn(rule, 5)->painter.yields, 35);
+  FieldRun none;
+  none.field->ResetField(kW, kH);
+  EXPECT_EQ(none.field->RunGenerations(5, rule, none.painter), 5);
+  EXPECT_EQ(none.field->RunGenerations(-3, rule, none.painter), 0);
+}
+
 TEST(CellField, SizesBeyondTheGridsAreLimitedToThem) {
   CellField field;
   field.ResetField(10000, INT_MAX);

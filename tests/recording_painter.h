@@ -75,6 +75,7 @@ class RecordingPainter final : public FieldPainter {
     ++yields;
     if (onYield) onYield(yields);
   }
+  bool StopRequested() const { return stop; }
 
   std::vector<PaintEvent> Paints() const {
     std::vector<PaintEvent> paints;
@@ -86,6 +87,8 @@ class RecordingPainter final : public FieldPainter {
   std::vector<PaintEvent> events;
   int yields = 0;
   std::function<void(int yieldNumber)> onYield;
+  // Set (at a yield, say) to end the run after the generation being computed.
+  bool stop = false;
   TestDisplay* display = nullptr;
   // The rows in which cells changed, once for each generation and row, provided whoever
   // runs the generations one at a time counts them here.
