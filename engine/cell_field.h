@@ -50,6 +50,15 @@ concept StoppablePainter = requires(const P& painter) {
 
 // The two grids of one run: the source holds the current generation, the destination
 // receives the next, and they swap roles after every generation.
+//
+// Only what can change is computed. With the rule unchanged, a cell's next state differs
+// from its present one only if a cell of its neighbourhood changed in the last generation.
+// So the field keeps, for each row, which of its 64-cell blocks changed in the last
+// generation, and computes a block only where it or a block beside it, in its own row or the
+// rows above and below, changed. A block left alone holds the right states in both grids: it
+// did not change in the last generation, so the destination's copy (the generation before)
+// equals the source's, and it does not change in this one. After a change of the rule every
+// row is computed once with the new rule before any is left alone again.
 class CellField {
  public:
   // How many rows are computed between two chances for the window to catch up.
@@ -57,7 +66,7 @@ class CellField {
 
   // Zeroes both grids whole, then puts one live cell at (width div 2, height div 2) of grid 0,
   // the source. A width or height beyond the display's 660 × 358 is limited to it, so that a
-  // run never reaches outside the grids.
+  // run never reaches outside the grids. The next generation is computed whole.
   void ResetField(int width, int height);
 
   // Runs `generations` generations (none for 0 or less) with the rule as it stands at each
@@ -79,6 +88,10 @@ class CellField {
   // test or a benchmark asks for another.
   void UseRowKernel(RowKernel kernel) { kernel_ = kernel; }
 
+  // Whether blocks that cannot change are left alone (the default), or every cell is
+  // computed in every generation, for a benchmark to see what leaving them saves.
+  void SkipUnchangingBlocks(bool skip) { skipUnchanging_ = skip; }
+
   int Width() const { return width_; }
   int Height() const { return height_; }
   const CellGrid& Grid(int index) const { return grids_[static_cast<std::size_t>(index)]; }
@@ -87,75 +100,142 @@ class CellField {
 
  private:
   static constexpr int kMaxBlocks = (kMaxFieldWidth - 1 + 63) / 64;
+  // One bit per 64-cell block of a row, bit k for block k.
+  using BlockSet = std::uint32_t;
+  static_assert(kMaxBlocks < 32, "a row's blocks fit one BlockSet with a bit to spare");
 
+  // Takes the rule the rows are computed with from `rule`; when it differs from the one they
+  // were computed with so far, the next generation's worth of rows is computed whole.
+  void TakeRule(const RuleTable& rule);
+
+  // Computes the blocks of row y that `blocks` names and returns those that changed.
   template <GenerationPainter Painter>
-  void ComputeRow(RowKernel kernel, const RuleLookup& lookup, int y, Painter& painter);
+  BlockSet ComputeRow(RowKernel kernel, int y, BlockSet blocks, Painter& painter);
 
   std::array<CellGrid, 2> grids_;
   RowKernel kernel_ = PreferredRowKernel();
+  RuleLookup lookup_;
+  // For each row (0 to height, the frame's rows always empty), the blocks that differ between
+  // the two grids: those that changed in the last generation.
+  std::array<BlockSet, kMaxFieldHeight + 1> changedBlocks_{};
+  // Rows still to be computed whole, counted down row by row: set to a generation's worth
+  // when the rule changes, so that each row is computed once with the new rule.
+  int rowsToComputeWhole_ = 0;
+  // Nothing changed in the last generation.
+  bool quiet_ = false;
+  bool skipUnchanging_ = true;
   int source_ = 0;
   int width_ = 0;
   int height_ = 0;
   int blocks_ = 0;
+  BlockSet allBlocks_ = 0;
 };
 
 template <GenerationPainter Painter>
 std::int32_t CellField::RunGenerations(std::int32_t generations, const RuleTable& rule,
                                        Painter& painter) {
   const RowKernel kernel = kernel_;
-  RuleLookup lookup;
-  lookup.Build(rule);
+  TakeRule(rule);
   std::uint64_t revision = rule.Revision();
   for (std::int32_t generation = 0; generation < generations; ++generation) {
     if constexpr (StoppablePainter<Painter>) {
       if (painter.StopRequested()) return generation;
     }
+    // Nothing can change in a generation that follows one without changes under the same
+    // rule: it goes from yield to yield.
+    bool quiet = quiet_ && skipUnchanging_ && rowsToComputeWhole_ == 0;
+    BlockSet changedInGeneration = 0;
+    // The blocks of the row above as they were before that row was computed anew.
+    BlockSet aboveBefore = 0;
     for (int y = 1; y < height_; ++y) {
-      ComputeRow(kernel, lookup, y, painter);
+      if (quiet) {
+        y = std::min((y / kRowsPerYield + 1) * kRowsPerYield, height_ - 1);
+      } else {
+        const BlockSet own = changedBlocks_[static_cast<std::size_t>(y)];
+        BlockSet wanted = allBlocks_;
+        if (rowsToComputeWhole_ > 0) {
+          --rowsToComputeWhole_;
+        } else if (skipUnchanging_) {
+          const BlockSet near = aboveBefore | own | changedBlocks_[static_cast<std::size_t>(y + 1)];
+          wanted = (near | (near << 1) | (near >> 1)) & allBlocks_;
+        }
+        aboveBefore = own;
+        const BlockSet changed = wanted != 0 ? ComputeRow(kernel, y, wanted, painter) : 0;
+        changedBlocks_[static_cast<std::size_t>(y)] = changed;
+        changedInGeneration |= changed;
+      }
       if (y % kRowsPerYield == 0) {
         painter.PresentAndYield();
         // The rule can change only while the window has its turn.
         if (rule.Revision() != revision) {
-          lookup.Build(rule);
           revision = rule.Revision();
+          TakeRule(rule);
+          if (rowsToComputeWhole_ > 0 && quiet) {
+            // The rest of this generation is computed from the next row on; the rows above
+            // did not change.
+            quiet = false;
+            aboveBefore = 0;
+          }
         }
       }
     }
+    quiet_ = changedInGeneration == 0;
     source_ ^= 1;
   }
   return std::max(generations, std::int32_t{0});
 }
 
 template <GenerationPainter Painter>
-void CellField::ComputeRow(RowKernel kernel, const RuleLookup& lookup, int y, Painter& painter) {
+CellField::BlockSet CellField::ComputeRow(RowKernel kernel, int y, BlockSet blocks,
+                                          Painter& painter) {
   const CellGrid& source = grids_[static_cast<std::size_t>(source_)];
+  const std::uint8_t* above = source.Row(y - 1);
+  const std::uint8_t* row = source.Row(y);
+  const std::uint8_t* below = source.Row(y + 1);
   std::uint8_t* next = grids_[static_cast<std::size_t>(source_ ^ 1)].Row(y);
   std::array<std::uint64_t, kMaxBlocks> changes;
-  const std::uint64_t anyInBlocks = kernel(source.Row(y - 1), source.Row(y), source.Row(y + 1),
-                                           next, changes.data(), blocks_, lookup);
+  std::uint64_t anyInBlocks = 0;
+  if (blocks == allBlocks_) {
+    anyInBlocks = kernel(above, row, below, next, changes.data(), blocks_, lookup_);
+  } else {
+    changes.fill(0);
+    // Each run of neighbouring blocks in one call: block k starts 64 k cells further on.
+    for (BlockSet rest = blocks; rest != 0;) {
+      const int first = std::countr_zero(rest);
+      const int count = std::countr_one(rest >> first);
+      const std::ptrdiff_t offset = std::ptrdiff_t{64} * first;
+      anyInBlocks |= kernel(above + offset, row + offset, below + offset, next + offset,
+                            changes.data() + first, count, lookup_);
+      rest &= ~(((BlockSet{1} << count) - 1) << first);
+    }
+  }
   // The kernel fills whole blocks; what lies on the frame or beyond stays dead. Column 0 is
   // never written: a field 0 wide keeps its seed there, as nothing is computed.
   const int frame = std::max(width_, 1);
   std::memset(next + frame, 0, CellGrid::kRowStride - static_cast<std::size_t>(frame));
   // Nothing changed: the usual case of a quiet rule, which then costs no more than this.
-  if (anyInBlocks == 0) return;
+  if (anyInBlocks == 0) return 0;
   const int cellsInLastBlock = (width_ - 1) - 64 * (blocks_ - 1);
   if (blocks_ > 0 && cellsInLastBlock < 64) {
     changes[static_cast<std::size_t>(blocks_ - 1)] &= (std::uint64_t{1} << cellsInLastBlock) - 1;
   }
+  BlockSet changed = 0;
+  for (int k = 0; k < blocks_; ++k) {
+    changed |= BlockSet{changes[static_cast<std::size_t>(k)] != 0} << k;
+  }
+  if (changed == 0) return 0;
   if constexpr (RowPainter<Painter>) {
-    std::uint64_t any = 0;
-    for (int k = 0; k < blocks_; ++k) any |= changes[static_cast<std::size_t>(k)];
-    if (any != 0) painter.PaintRow(y, next, changes.data(), blocks_);
+    painter.PaintRow(y, next, changes.data(), blocks_);
   } else {
     for (int k = 0; k < blocks_; ++k) {
-      for (std::uint64_t changed = changes[static_cast<std::size_t>(k)]; changed != 0;
-           changed &= changed - 1) {
-        const int x = 1 + 64 * k + std::countr_zero(changed);
+      for (std::uint64_t cells = changes[static_cast<std::size_t>(k)]; cells != 0;
+           cells &= cells - 1) {
+        const int x = 1 + 64 * k + std::countr_zero(cells);
         painter.PaintCell(x, y, next[x]);
       }
     }
   }
+  return changed;
 }
 
 }  // namespace tessivo

@@ -63,6 +63,17 @@ RuleTable AllOnesRule() {
   return rule;
 }
 
+// Live cells stay live, and a dead cell whose only live neighbour is pattern `neighbour` is
+// born: a line that grows from the seed, away from that neighbour, until it meets the frame,
+// and then stands still.
+RuleTable GrowingLine(int neighbour) {
+  RuleTable rule;
+  for (int p = 0; p < RuleTable::kPatterns; ++p) {
+    if ((p & 16) != 0 || p == neighbour) rule.ToggleRuleEntry(p % 32, p / 32);
+  }
+  return rule;
+}
+
 // What the window might do to the rule while it has its turn: nothing, flip a few entries
 // (the unused margin included), or fill the rule anew.
 void EditRule(RuleTable& rule, std::mt19937& random) {
@@ -90,12 +101,17 @@ struct Scenario {
   RuleTable rule;
   // Seeds the edits made at every yield; no edits when 0.
   std::uint32_t editSeed = 0;
+  // Patterns toggled at given yields, counted from 1 over the whole run, as a click would.
+  std::vector<std::pair<int, int>> togglesAtYields = {};
 };
 
 std::string Describe(const Scenario& s) {
   std::ostringstream out;
   out << s.name << ": " << s.width << " x " << s.height << ", " << s.generations << " generations"
       << (s.editSeed != 0 ? ", rule edited at yields" : "");
+  for (const auto& [yield, pattern] : s.togglesAtYields) {
+    out << ", pattern " << pattern << " toggled at yield " << yield;
+  }
   return out.str();
 }
 
@@ -106,7 +122,12 @@ template <class Field, class Painter>
 void Run(const Scenario& s, Field& field, Painter& painter) {
   RuleTable rule = s.rule;
   std::mt19937 edits(s.editSeed);
-  if (s.editSeed != 0) painter.onYield = [&](int) { EditRule(rule, edits); };
+  painter.onYield = [&](int yield) {
+    if (s.editSeed != 0) EditRule(rule, edits);
+    for (const auto& [at, pattern] : s.togglesAtYields) {
+      if (at == yield) rule.ToggleRuleEntry(pattern % 32, pattern / 32);
+    }
+  };
   field.ResetField(s.width, s.height);
   if constexpr (std::is_same_v<Field, LiteralField>) {
     for (std::int32_t g = 0; g < s.generations; ++g) {
@@ -389,6 +410,67 @@ TEST(RowKernels, EveryKernelMatchesTheLiteralStepWhenTheRuleChangesAtYields) {
     scenarios.push_back({"edited rule", 200, 151, 60, RandomRule(random, 70), seed + 10});
     scenarios.push_back({"edited rule", 65, 358, 40, RuleWith({0}), seed + 20});
   }
+  ExpectEveryKernelMatchesTheLiteralStep(scenarios);
+}
+
+// Fields that go quiet: a lone cell that travels (pattern 32 moves it right, 2 down, 4
+// down and right) until the frame swallows it, lines that grow until they meet the frame and
+// then stand still, across the 64-cell blocks and the 50-row yields. Rows and blocks where
+// nothing moves are left alone, and the cells that move must still be computed.
+TEST(RowKernels, EveryKernelMatchesTheLiteralStepOnFieldsThatDieOutOrFreeze) {
+  std::vector<Scenario> scenarios = {
+      {"a cell travelling right", 129, 101, 70, RuleWith({32})},
+      {"a cell travelling down", kW, kH, 185, RuleWith({2})},
+      {"a cell travelling down and right", 130, 101, 60, RuleWith({4})},
+      {"a cell travelling down and right", kW, kH, 8, RuleWith({4})},
+      {"a line growing right", 129, 101, 70, GrowingLine(32)},
+      {"a line growing left", 200, 60, 110, GrowingLine(8)},
+      {"a line growing down", 97, 160, 90, GrowingLine(2)},
+      {"a line growing down and right", 140, 120, 80, GrowingLine(4)},
+      {"a line growing right", kW, kH, 12, GrowingLine(32)},
+  };
+  std::mt19937 random(5);
+  // Low densities: most of these die out or freeze within a few generations.
+  for (int percent = 1; percent <= 12; ++percent) {
+    RuleTable rule = RandomRule(random, percent);
+    if (rule.NextState(0) != 0) rule.ToggleRuleEntry(0, 0);
+    scenarios.push_back({"random rule at " + std::to_string(percent) + " %", 131, 103, 30, rule});
+  }
+  ExpectEveryKernelMatchesTheLiteralStep(scenarios);
+}
+
+// A quiet field woken by an edit while the window has its turn: the rows after the yield are
+// computed with the new rule in the same generation, and the rows before it in the next one,
+// even where nothing changed around them. On 129 × 101 a generation has two yields (after
+// rows 50 and 100), on the display's field seven; the seed is in row 50 and row 179.
+TEST(RowKernels, EveryKernelMatchesTheLiteralStepWhenAQuietFieldIsEdited) {
+  using Toggles = std::vector<std::pair<int, int>>;
+  const std::vector<Scenario> scenarios = {
+      // The seed has died; the empty field fills from the row after the edit.
+      {"all zero, then pattern 0", kW, kH, 9, RuleTable{}, 0, Toggles{{7 * 5 + 3, 0}}},
+      {"all zero, then pattern 0 and back", 129, 101, 40, RuleTable{}, 0,
+       Toggles{{2 * 10 + 1, 0}, {2 * 20 + 2, 0}, {2 * 30 + 1, 16}}},
+      // The still seed starts a line: in the generation of the edit when its row comes after
+      // the yield, in the next one when it came before.
+      {"only pattern 16, then 32 after the seed's row", kW, kH, 14, RuleWith({16}), 0,
+       Toggles{{7 * 10 + 4, 32}}},
+      {"only pattern 16, then 32 before the seed's row", kW, kH, 14, RuleWith({16}), 0,
+       Toggles{{7 * 10 + 3, 32}}},
+      {"only pattern 16, then 8 at the end of a generation", 129, 101, 40, RuleWith({16}), 0,
+       Toggles{{2 * 10, 8}}},
+      // A line that has met the frame grows the other way once it may.
+      {"a line grown right, then left too", 129, 101, 120, GrowingLine(32), 0,
+       Toggles{{2 * 80 + 1, 8}}},
+      {"a line grown right, then left too", 129, 101, 120, GrowingLine(32), 0,
+       Toggles{{2 * 80 + 2, 8}}},
+      {"a line grown down, then up too", 90, 140, 150, GrowingLine(2), 0,
+       Toggles{{2 * 100 + 1, 128}, {2 * 120 + 2, 256}}},
+      // An edit that changes nothing the rows read (the margin, or twice the same pattern).
+      {"only pattern 16, then the margin", 129, 101, 20, RuleWith({16}), 0,
+       Toggles{{2 * 5 + 1, 32 * 16}}},
+      {"a cell travelling right, then a pattern flipped twice", 129, 101, 40, RuleWith({32}), 0,
+       Toggles{{2 * 5 + 1, 2}, {2 * 5 + 1, 2}}},
+  };
   ExpectEveryKernelMatchesTheLiteralStep(scenarios);
 }
 
