@@ -13,12 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "../tests/literal_engine.h"
 #include "bench_rules.h"
@@ -64,6 +66,45 @@ void RunBenchmark(benchmark::State& state, BenchRule which, InstructionSet set) 
       static_cast<double>(counter.changes) / static_cast<double>(kCellsPerGeneration);
 }
 
+// A field for the skipping comparison: a rule, the generations that fill the field before
+// the timing starts, and the generations each timed call runs, from the seed again each time
+// if `fromSeed`. A quiet generation costs less than taking the rule at the start of a call,
+// so those get many generations a call, as in a run.
+struct SkipCase {
+  const char* name;
+  RuleTable rule;
+  int warmUp;
+  int generations;
+  bool fromSeed = false;
+};
+
+std::vector<SkipCase> SkipCases() {
+  RuleTable still;
+  still.ToggleRuleEntry(16, 0);
+  return {{"all_zero", MakeRule(BenchRule::kAllZero), 2, 1000},
+          {"only_pattern_16", still, 2, 1000},
+          {"random_85_growing", MakeRule(BenchRule::kRandom85), 0, 150, true},
+          {"random_85", MakeRule(BenchRule::kRandom85), WarmUpGenerations(BenchRule::kRandom85), 1},
+          {"only_pattern_0", MakeRule(BenchRule::kOnlyPatternZero), 0, 1}};
+}
+
+void RunSkipBenchmark(benchmark::State& state, const SkipCase& c, InstructionSet set, bool skip) {
+  auto field = std::make_unique<CellField>();
+  field->UseRowKernel(set.kernel);
+  field->SkipUnchangingBlocks(skip);
+  auto painter = std::make_unique<ImageRowPainter>(set.writer);
+  field->ResetField(kMaxFieldWidth, kMaxFieldHeight);
+  field->RunGenerations(c.warmUp, c.rule, *painter);
+  for (auto _ : state) {
+    if (c.fromSeed) field->ResetField(kMaxFieldWidth, kMaxFieldHeight);
+    field->RunGenerations(c.generations, c.rule, *painter);
+    benchmark::ClobberMemory();
+  }
+  const auto generations = static_cast<double>(state.iterations()) * c.generations;
+  state.counters["cells/s"] =
+      benchmark::Counter(generations * kCellsPerGeneration, benchmark::Counter::kIsRate);
+}
+
 // The engine's ways of running; the literal step has the first and the last.
 constexpr const char* kModes[] = {"painted", "painted_by_cell", "unpainted"};
 constexpr const char* kModeHeadings[] = {"painted", "by cell", "unpainted"};
@@ -89,6 +130,16 @@ void RegisterAll() {
                                    RunBenchmark<CellField, ImageBufferPainter>, which, set);
       benchmark::RegisterBenchmark((name + "/unpainted/" + rule).c_str(),
                                    RunBenchmark<CellField, NullPainter>, which, set);
+    }
+  }
+  for (const SkipCase& c : SkipCases()) {
+    for (std::size_t i = 0; i < kernels.size(); ++i) {
+      const std::string name = "skip_" + std::string(kernels[i].name);
+      const InstructionSet set{kernels[i].kernel, writers[i].writer};
+      benchmark::RegisterBenchmark((name + "/skipping/" + c.name).c_str(), RunSkipBenchmark, c, set,
+                                   true);
+      benchmark::RegisterBenchmark((name + "/every_cell/" + c.name).c_str(), RunSkipBenchmark, c,
+                                   set, false);
     }
   }
 }
@@ -149,6 +200,24 @@ void PrintRatios(const TimeCollector& times) {
   }
 }
 
+// How much faster a generation runs when the blocks that cannot change are left alone, and
+// what a generation then costs (the times are in nanoseconds).
+void PrintSkipRatios(const TimeCollector& times) {
+  std::printf("\nskipping unchanging blocks: computing every cell / skipping (%s):\n",
+              times.Basis());
+  std::printf("%-12s %-18s %10s %16s\n", "kernel", "field", "speed-up", "us / generation");
+  for (const NamedRowKernel& kernel : AvailableRowKernels()) {
+    for (const SkipCase& c : SkipCases()) {
+      const std::string name = "skip_" + std::string(kernel.name);
+      const double skipping = times.Time(name + "/skipping/" + c.name);
+      const double every = times.Time(name + "/every_cell/" + c.name);
+      if (skipping <= 0 || every <= 0) continue;  // filtered out of this run
+      std::printf("%-12.*s %-18s %9.2fx %16.3f\n", static_cast<int>(kernel.name.size()),
+                  kernel.name.data(), c.name, every / skipping, skipping / 1000 / c.generations);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tessivo::bench
 
@@ -158,6 +227,7 @@ int main(int argc, char** argv) {
   tessivo::bench::TimeCollector times;
   benchmark::RunSpecifiedBenchmarks(&times);
   tessivo::bench::PrintRatios(times);
+  tessivo::bench::PrintSkipRatios(times);
   benchmark::Shutdown();
   return 0;
 }
