@@ -97,10 +97,10 @@ class ImageWidget final : public QWidget {
 
   void keyPressEvent(QKeyEvent* event) override {
     const TKey key = KeyOf(event->key());
-    // Tab, shortcuts (with Ctrl or Alt) and the keys the program has no use for go on to the
-    // window.
+    // Tab, Esc, shortcuts (with Ctrl or Alt) and the keys the program has no use for go on to
+    // the window.
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    if (key == 0 || key == vkTab || shortcut) {
+    if (key == 0 || key == vkTab || key == vkEscape || shortcut) {
       QWidget::keyPressEvent(event);
       return;
     }

@@ -20,10 +20,10 @@ bool TranslateForForm(MSG& message) {
   wchar_t className[64] = {};
   GetClassNameW(root, className, static_cast<int>(std::size(className)));
   if (std::wstring_view(className) != kFormClass) return false;
-  // A shortcut (Ctrl+Z over a button or the rule editor) is the form's, before the control
-  // with the focus sees it. A text field keeps its own: Ctrl+Z undoes its typing.
-  if (message.message == WM_KEYDOWN && IsShortcut(message.wParam) &&
-      !(SendMessageW(message.hwnd, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) {
+  // Esc and a shortcut (Ctrl+Z over a button or the rule editor) are the form's, before the
+  // control with the focus sees them. A text field keeps its own shortcuts: Ctrl+Z undoes its
+  // typing.
+  if (message.message == WM_KEYDOWN && IsFormKey(message.hwnd, message.wParam)) {
     SendMessageW(root, WM_KEYDOWN, message.wParam, message.lParam);
     return true;
   }
