@@ -63,6 +63,11 @@ class ImageWidget final : public QWidget {
     update(pendingRepaint_);
   }
 
+  // Paints what waits to be repainted now, and no more.
+  void RepaintPending() {
+    if (!pendingRepaint_.isEmpty()) repaint(pendingRepaint_);
+  }
+
  protected:
   void paintEvent(QPaintEvent* event) override {
     pendingRepaint_ = QRect();
@@ -164,6 +169,7 @@ class ImageControl final : public QtControlOf<NativeImage> {
   ImageControl(TImage& image, QWidget* parent)
       : QtControlOf(new ImageWidget(image, parent)), widget_(static_cast<ImageWidget*>(Widget())) {}
   void Invalidate(const TRect& area) override { widget_->AskToRepaint(ToQRect(area)); }
+  void Update() override { widget_->RepaintPending(); }
   void SetFocusMarker(const TRect& area) override { widget_->SetFocusMarker(ToQRect(area)); }
   // Tab reaches the picture, a click does not: the mouse works on it as it always has.
   void SetTabStop(bool tabStop) override {

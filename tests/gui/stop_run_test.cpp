@@ -36,9 +36,11 @@ class StopRunTest : public WindowTest {
 TEST_F(StopRunTest, EscStopsTheRunAfterTheGenerationBeingComputed) {
   struct Case {
     int yield;
-    TControl* focus;  // what has the focus when Esc is pressed
+    // What has the focus when Esc is pressed; null: whatever the run left it on (nothing, on
+    // Windows, once the button that had it is disabled).
+    TControl* focus;
   };
-  const Case cases[] = {{1, form->Edit1},  {2, form->Edit1},    {8, form->Edit2},
+  const Case cases[] = {{1, form->Edit1},  {2, form->Edit1},    {3, nullptr},     {8, form->Edit2},
                         {9, form->Image2}, {20, form->Button1}, {37, form->Edit1}};
   ClickPatterns({1, 2, 4, 16, 32, 64, 128, 256, 23, 77, 300});
   for (const Case& c : cases) {
