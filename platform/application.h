@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -38,6 +39,12 @@ class TApplication {
 
   // Handles the messages that are waiting, once, and returns.
   void ProcessMessages();
+
+  // How often at most a long handler that yields to the messages many times a second (a run)
+  // asks the system for them; a yield that comes sooner returns at once. Asking costs more
+  // than the work between two yields (a few µs with Qt, tens under Wine) and nobody can see
+  // input wait half a millisecond more. 0 asks at every yield, as tests that act there want.
+  std::chrono::microseconds MessagePollInterval{500};
 
   // Runs an event handler. An exception that escapes it goes to OnException, or else to the
   // default error report, and the program carries on.

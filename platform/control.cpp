@@ -49,6 +49,10 @@ void TControl::SetAccessibility(const std::string& name, const std::string& desc
   native_->SetAccessibility(name, description);
 }
 
+void TControl::Update() {
+  native_->Update();
+}
+
 void TControl::SetHint(const std::string& hint) {
   if (hint == hint_) return;
   hint_ = hint;

@@ -43,6 +43,10 @@ class TControl {
 
   void SetAccessibility(const std::string& name, const std::string& description);
 
+  // Repaints now what waits to be repainted, rather than when the window next handles its
+  // messages: the picture is on the screen before anything that changes after this call.
+  void Update();
+
   // The tip shown while the pointer rests over the control; empty for none.
   void SetHint(const std::string& hint);
   const std::string& Hint() const { return hint_; }

@@ -14,13 +14,4 @@ FramePacer::Clock::duration IntervalOf(double framesPerSecond) {
 }  // namespace
 
 FramePacer::FramePacer(double framesPerSecond, Now now)
-    : interval_(IntervalOf(framesPerSecond)), now_(std::move(now)) {}
-
-bool FramePacer::RepaintDue() const {
-  return !repainted_ || now_() - lastRepaint_ >= interval_;
-}
-
-void FramePacer::Repainted() {
-  repainted_ = true;
-  lastRepaint_ = now_();
-}
+    : pacer_(IntervalOf(framesPerSecond), std::move(now)) {}

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
+#include "interval_pacer.h"
 
 // Paces the repaints of a picture that changes faster than the screen can show it: a repaint
 // is due once a frame of the screen has passed since the last one. What is drawn meanwhile
@@ -9,23 +8,20 @@
 // rate instead of thousands of times a second, most of which no one could ever see.
 class FramePacer {
  public:
-  using Clock = std::chrono::steady_clock;
-  using Now = std::function<Clock::time_point()>;
+  using Clock = IntervalPacer::Clock;
+  using Now = IntervalPacer::Now;
 
   // `framesPerSecond` is the screen's refresh rate; `now` reads the clock, as a test may
   // read its own.
   explicit FramePacer(double framesPerSecond, Now now = &Clock::now);
 
   // Whether a repaint is due now: the first always is, and later ones a frame after the last.
-  bool RepaintDue() const;
+  bool RepaintDue() const { return pacer_.Due(); }
   // A repaint was asked for now.
-  void Repainted();
+  void Repainted() { pacer_.Done(); }
 
-  Clock::duration FrameInterval() const { return interval_; }
+  Clock::duration FrameInterval() const { return pacer_.Interval(); }
 
  private:
-  Clock::duration interval_;
-  Now now_;
-  bool repainted_ = false;
-  Clock::time_point lastRepaint_{};
+  IntervalPacer pacer_;
 };

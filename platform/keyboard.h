@@ -6,6 +6,7 @@ using TKey = unsigned;
 
 constexpr TKey vkTab = 0x09;
 constexpr TKey vkReturn = 0x0D;
+constexpr TKey vkEscape = 0x1B;
 constexpr TKey vkSpace = 0x20;
 constexpr TKey vkPrior = 0x21;  // Page Up
 constexpr TKey vkNext = 0x22;   // Page Down

@@ -55,6 +55,8 @@ class NativeControl {
   // Asks for the area, in client coordinates, to be repainted when the window next handles
   // its messages.
   virtual void Invalidate(const TRect& area) = 0;
+  // Repaints now, on the screen, whatever of the control waits to be repainted.
+  virtual void Update() = 0;
 };
 
 // A top-level window. Its bounds are those of its client area, on the screen.

@@ -4,6 +4,7 @@
 // presses and moves on a control, clicks on buttons, text typed into fields, a close. Each
 // platform implements it, so that the same window tests run on every platform.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,9 @@ class TestDriver {
   virtual void Close(TForm& form) = 0;
   // Handles messages for that long.
   virtual void Wait(int milliseconds) = 0;
+  // Handles messages until `condition` holds, for at most `timeoutMilliseconds`; returns
+  // whether it came to hold. A verdict waits on this, never on a fixed time.
+  bool WaitUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 30000);
 
   // The colour the screen shows at a point of the control's client area.
   virtual TColor ShownPixel(TControl& control, TPoint at) = 0;

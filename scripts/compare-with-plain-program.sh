@@ -3,6 +3,11 @@
 #
 #   scripts/compare-with-plain-program.sh [PROGRAM]     (default: build/app/tessivo2d)
 #
+# PROGRAM may be the Windows program (a path ending in .exe, such as
+# build-windows/app/tessivo2d.exe): it then runs under Wine, in the Windows build's own prefix
+# (WINE_PREFIX, by default build-windows/wine-prefix, made on first use), and is driven the
+# same way.
+#
 # The program runs on a virtual X screen of its own (Xvfb, no window manager) and is driven
 # with xdotool: a rule is set in the editor, the generation count typed into "Interações",
 # the pointer rests on "Executar", and the click on it (the XTest press and release xdotool
@@ -24,7 +29,8 @@
 # (program time / plain time) per rule are printed.
 #
 # Settings, from the environment:
-#   PAIRS=5  RANDOM_GENERATIONS=600  FLIP_GENERATIONS=2000  PERCENT=85
+#   PAIRS=5  RANDOM_GENERATIONS=3000  FLIP_GENERATIONS=10000  PERCENT=85
+#   (runs long enough that what starting a run costs does not decide the ratio)
 #   POLL_MS=5            pause between two polls of the window
 #   RUN_TIMEOUT=600      seconds one program run may take before the script gives up
 #   PLAIN_PROGRAM=build/bench/plain_literal_program
@@ -37,20 +43,28 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/app/tessivo2d}
 plain=${PLAIN_PROGRAM:-$root/build/bench/plain_literal_program}
 pairs=${PAIRS:-5}
-random_generations=${RANDOM_GENERATIONS:-600}
-flip_generations=${FLIP_GENERATIONS:-2000}
+random_generations=${RANDOM_GENERATIONS:-3000}
+flip_generations=${FLIP_GENERATIONS:-10000}
 percent=${PERCENT:-85}
 poll_ms=${POLL_MS:-5}
 run_timeout=${RUN_TIMEOUT:-600}
 
-# The helpers that drive the window.
-source "$root/tests/e2e/run_window.sh"
+# The helpers that drive the window: the Windows program's own under Wine.
+if [[ $program == *.exe ]]; then
+  source "$root/tests/e2e_windows/run_window_wine.sh"
+  WINE_RUN=$root/cmake/wine-run.sh
+  PREFIX=${WINE_PREFIX:-$root/build-windows/wine-prefix}
+  export WINEPREFIX=$PREFIX
+  app_start() { app_start_wine "$@"; }
+else
+  source "$root/tests/e2e/run_window.sh"
+fi
 
 # "Percentual", the edit field above "Interações", centre.
 readonly PERCENT_FIELD_X=316 PERCENT_FIELD_Y=70
 
 [ $# -le 1 ] || { echo "usage: $0 [PROGRAM]" >&2; exit 2; }
-[ -x "$program" ] || fail "no program at $program (build it: cmake --build build --target tessivo2d)"
+[ -f "$program" ] || fail "no program at $program (build it: cmake --build build --target tessivo2d)"
 [ -x "$plain" ] || fail "no plain program at $plain (configure with -DTESSIVO_BUILD_BENCHMARKS=ON, then cmake --build build --target plain_literal_program)"
 for setting in pairs random_generations flip_generations percent poll_ms run_timeout; do
   [[ ${!setting} =~ ^[0-9]+$ ]] || fail "$setting must be a whole number, not \"${!setting}\""
@@ -210,7 +224,7 @@ measure_rule() {
   local name=$1 generations=$2 how=$3
   note "$name, $generations generations: starting the program"
   app_start "$program"
-  app_wait_window 30
+  app_wait_window 60
   app_wait_painted 20
   crop "$WORK/fresh.png" "$WORK/status-initial.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
 
@@ -275,6 +289,12 @@ measure_rule() {
 
 session_begin
 xsession_start
+if [[ $program == *.exe ]]; then
+  # A Wine server of the prefix's own for this screen, stopped when the script ends.
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  trap 'status=$?; wineserver -k 2>/dev/null || true; (exit $status); session_cleanup' EXIT
+fi
 if [ -r /proc/loadavg ]; then
   note "load average (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 fi

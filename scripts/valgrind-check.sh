@@ -38,9 +38,16 @@ done
 xdotool mousemove --window "$WINDOW" 10 20 mousemove --window "$WINDOW" 90 60 \
   mousemove --window "$WINDOW" 170 99 mousemove --window "$WINDOW" 400 40
 note "clicked the editor"
-sleep 2
-app_capture "$WORK/clicked.png"
-before=$(editor_cells_shown "$WORK/clicked.png")
+# Under valgrind the clicks take their time to show: the editor must come to show exactly
+# the cells clicked an odd number of times.
+deadline=$((SECONDS + 120))
+while :; do
+  app_capture "$WORK/clicked.png"
+  before=$(editor_cells_shown "$WORK/clicked.png")
+  [ "$before" = "2 16 511 " ] && break
+  ((SECONDS < deadline)) || fail "the editor shows cells ${before:-none}, not 2 16 511, 120 s after the clicks (see $WORK/clicked.png)"
+  sleep 1
+done
 
 app_click $RANDOM_BUTTON_X $RANDOM_BUTTON_Y
 app_type $COUNT_FIELD_X $COUNT_FIELD_Y 20

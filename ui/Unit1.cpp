@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <algorithm>
+#include <string>
 
 #include "application.h"
 #include "cell_field.h"
@@ -152,8 +153,13 @@ void TForm1::MoveEditorCursor(int column, int row) {
   ShowOnSquares(static_cast<unsigned>(cursorColumn_ + RuleTable::kPatternColumns * cursorRow_));
 }
 
-// Ctrl+Z undoes the last flip or random rule; Ctrl+Shift+Z and Ctrl+Y redo it.
+// Esc stops a run; Ctrl+Z undoes the last flip or random rule; Ctrl+Shift+Z and Ctrl+Y redo
+// it.
 void TForm1::FormKeyDown(TKey Key, TShiftState Shift) {
+  if (Key == vkEscape && !(Shift & (ssCtrl | ssAlt))) {
+    if (running_) stopRequested_ = true;
+    return;
+  }
   if ((Shift & (ssCtrl | ssAlt)) != ssCtrl) return;
   if (Key == KeyOfLetter('z')) {
     (Shift & ssShift) ? history_.Redo(rule_, repaintCell_) : history_.Undo(rule_, repaintCell_);
@@ -189,13 +195,21 @@ void TForm1::BitBtn1Click() {
   PaintWhite(*display.Canvas(), width, height);
   display.Canvas()->SetPixel(width / 2, height / 2, clBlack);
   DisplayPainter painter(display);
+  painter.StopWhen(stopRequested_);
+  running_ = true;
+  stopRequested_ = false;
   painter.PresentAndYield();
 
-  field->RunGenerations(generations, rule_, painter);
+  const std::int32_t done = field->RunGenerations(generations, rule_, painter);
+  running_ = false;
+  // The last generation is on the screen before the button comes back.
   painter.Present();
+  Image1->Update();
 
   BitBtn1->SetEnabled(true);
   Screen->SetCursor(crDefault);
-  StatusBar1->SetSimpleText("Pronto");
+  StatusBar1->SetSimpleText(done < generations ? "Interrompido na geração " + std::to_string(done) +
+                                                     " de " + std::to_string(generations)
+                                               : "Pronto");
   if (focused != nullptr && focused->Enabled()) focused->SetFocus();
 }

@@ -78,6 +78,9 @@ class TForm1 : public TForm {
   // The rule cell the keyboard works on in the editor.
   int cursorColumn_ = 0;
   int cursorRow_ = 0;
+  // Whether a run draws, and whether Esc asked it to stop.
+  bool running_ = false;
+  bool stopRequested_ = false;
 };
 
 // The window's form description.

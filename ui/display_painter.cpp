@@ -7,12 +7,14 @@
 
 DisplayPainter::DisplayPainter(TBitmap& display)
     : DisplayPainter(display, FramePacer(Screen->RefreshRate()),
+                     IntervalPacer(Application->MessagePollInterval),
                      [] { Application->ProcessMessages(); }) {}
 
-DisplayPainter::DisplayPainter(TBitmap& display, FramePacer pacer,
+DisplayPainter::DisplayPainter(TBitmap& display, FramePacer repaints, IntervalPacer polls,
                                std::function<void()> handleMessages)
     : display_(display),
-      pacer_(std::move(pacer)),
+      repaints_(std::move(repaints)),
+      polls_(std::move(polls)),
       handleMessages_(std::move(handleMessages)),
       pixels_(display.ScanLine(0)),
       stride_(display.PixelsPerRow()) {}
@@ -21,12 +23,14 @@ void DisplayPainter::Present() {
   if (top_ <= bottom_) display_.RowsModified(static_cast<int>(top_), static_cast<int>(bottom_));
   top_ = PTRDIFF_MAX;
   bottom_ = PTRDIFF_MIN;
-  pacer_.Repainted();
+  repaints_.Repainted();
 }
 
 void DisplayPainter::PresentAndYield() {
-  if (pacer_.RepaintDue()) Present();
+  if (repaints_.RepaintDue()) Present();
+  if (!polls_.Due()) return;
   handleMessages_();
+  polls_.Done();
   // Anything may have happened to the picture meanwhile; find its pixels afresh.
   pixels_ = display_.ScanLine(0);
 }

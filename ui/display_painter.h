@@ -9,19 +9,24 @@
 #include "changed_pixels.h"
 #include "field_painter.h"
 #include "frame_pacer.h"
+#include "interval_pacer.h"
 
 // Draws a run on the field display. Every change goes straight into the display's pixels, a
-// whole row's changes at once with the fastest pixel writer the processor runs;
-// at each yield the window handles its waiting messages, and the rows changed since the last
-// repaint are asked to be repainted only when a frame of the screen has passed since then,
-// so that the screen shows the run at its own pace. Present() brings the rest to the screen
-// when the run is over.
+// whole row's changes at once with the fastest pixel writer the processor runs. At a yield
+// the rows changed since the last repaint are asked to be repainted only when a frame of the
+// screen has passed since then, so that the screen shows the run at its own pace; and the
+// window handles its waiting messages at the first yield, then only once the poll interval
+// has passed since it last did. Present() brings the rest to the screen when the run is over.
+//
+// The window can ask for the run to stop (StopWhen): the engine asks before each generation.
 class DisplayPainter final : public tessivo::FieldPainter {
  public:
-  // Paced by the screen's refresh rate, yielding to the application's message loop.
+  // Paced by the screen's refresh rate, yielding to the application's message loop at most
+  // once every MessagePollInterval of the application.
   explicit DisplayPainter(TBitmap& display);
   // With the pacing and the yield given, as tests give them.
-  DisplayPainter(TBitmap& display, FramePacer pacer, std::function<void()> handleMessages);
+  DisplayPainter(TBitmap& display, FramePacer repaints, IntervalPacer polls,
+                 std::function<void()> handleMessages);
 
   // What the engine calls: the changes of row y, as the pixel writer takes them.
   void PaintRow(int y, const std::uint8_t* states, const std::uint64_t* changes, int blocks) {
@@ -42,6 +47,10 @@ class DisplayPainter final : public tessivo::FieldPainter {
   // Asks now for the repaint of every row changed since the last repaint.
   void Present();
 
+  // The run stops once `request` is true when a generation is about to start.
+  void StopWhen(const bool& request) { stopRequest_ = &request; }
+  bool StopRequested() const { return stopRequest_ != nullptr && *stopRequest_; }
+
  private:
   static constexpr std::uint32_t kColours[2] = {PixelOf(clWhite), PixelOf(clBlack)};
 
@@ -51,8 +60,10 @@ class DisplayPainter final : public tessivo::FieldPainter {
   }
 
   TBitmap& display_;
-  FramePacer pacer_;
+  FramePacer repaints_;
+  IntervalPacer polls_;
   std::function<void()> handleMessages_;
+  const bool* stopRequest_ = nullptr;
   tessivo::ChangedPixelWriter writer_ = tessivo::PreferredChangedPixelWriter();
   std::uint32_t* pixels_;
   std::ptrdiff_t stride_;

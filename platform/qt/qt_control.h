@@ -82,6 +82,9 @@ class QtControlOf : public Base, public QtWidgetHolder {
     widget_->setAccessibleDescription(FromUtf8(description));
   }
   void Invalidate(const TRect& area) override { widget_->update(ToQRect(area)); }
+  // Qt keeps what waits to be repainted for the whole window; repainting the widget whole
+  // brings it to the screen now, before anything painted later.
+  void Update() override { widget_->repaint(); }
   void SetHint(const std::string& hint) override {
     widget_->setToolTip(FromUtf8(hint));
     // A tip on the screen follows at once; Qt would show the new text only next time.

@@ -23,6 +23,8 @@ TKey KeyOf(int qtKey) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       return vkReturn;
+    case Qt::Key_Escape:
+      return vkEscape;
     case Qt::Key_Space:
       return vkSpace;
     case Qt::Key_PageUp:
@@ -56,9 +58,9 @@ TShiftState ShiftOf(Qt::KeyboardModifiers modifiers) {
 
 Qt::Key QtKeyOf(TKey key) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<Qt::Key>(key);
-  for (int qtKey :
-       {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Space, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End,
-        Qt::Key_Home, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) {
+  for (int qtKey : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_PageUp,
+                    Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Up,
+                    Qt::Key_Right, Qt::Key_Down}) {
     if (KeyOf(qtKey) == key) return static_cast<Qt::Key>(qtKey);
   }
   return Qt::Key_unknown;

@@ -63,6 +63,11 @@ class ImageWidget final : public QWidget {
     update(pendingRepaint_);
   }
 
+  // Paints what waits to be repainted now, and no more.
+  void RepaintPending() {
+    if (!pendingRepaint_.isEmpty()) repaint(pendingRepaint_);
+  }
+
  protected:
   void paintEvent(QPaintEvent* event) override {
     pendingRepaint_ = QRect();
@@ -97,10 +102,10 @@ class ImageWidget final : public QWidget {
 
   void keyPressEvent(QKeyEvent* event) override {
     const TKey key = KeyOf(event->key());
-    // Tab, shortcuts (with Ctrl or Alt) and the keys the program has no use for go on to the
-    // window.
+    // Tab, Esc, shortcuts (with Ctrl or Alt) and the keys the program has no use for go on to
+    // the window.
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-    if (key == 0 || key == vkTab || shortcut) {
+    if (key == 0 || key == vkTab || key == vkEscape || shortcut) {
       QWidget::keyPressEvent(event);
       return;
     }
@@ -164,6 +169,7 @@ class ImageControl final : public QtControlOf<NativeImage> {
   ImageControl(TImage& image, QWidget* parent)
       : QtControlOf(new ImageWidget(image, parent)), widget_(static_cast<ImageWidget*>(Widget())) {}
   void Invalidate(const TRect& area) override { widget_->AskToRepaint(ToQRect(area)); }
+  void Update() override { widget_->RepaintPending(); }
   void SetFocusMarker(const TRect& area) override { widget_->SetFocusMarker(ToQRect(area)); }
   // Tab reaches the picture, a click does not: the mouse works on it as it always has.
   void SetTabStop(bool tabStop) override {

@@ -14,16 +14,28 @@ HWND mainFormWindow = nullptr;
 
 }  // namespace
 
+namespace {
+
+// A key pressed without Alt. While no control has the focus (the button of a run is disabled
+// while it had it), Windows sends every key to the active window as a system key.
+bool IsKeyPress(const MSG& message) {
+  constexpr LPARAM kAltHeld = LPARAM{1} << 29;
+  return message.message == WM_KEYDOWN ||
+         (message.message == WM_SYSKEYDOWN && !(message.lParam & kAltHeld));
+}
+
+}  // namespace
+
 bool TranslateForForm(MSG& message) {
   const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
   if (root == nullptr) return false;
   wchar_t className[64] = {};
   GetClassNameW(root, className, static_cast<int>(std::size(className)));
   if (std::wstring_view(className) != kFormClass) return false;
-  // A shortcut (Ctrl+Z over a button or the rule editor) is the form's, before the control
-  // with the focus sees it. A text field keeps its own: Ctrl+Z undoes its typing.
-  if (message.message == WM_KEYDOWN && IsShortcut(message.wParam) &&
-      !(SendMessageW(message.hwnd, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) {
+  // Esc and a shortcut (Ctrl+Z over a button or the rule editor) are the form's, before the
+  // control with the focus sees them. A text field keeps its own shortcuts: Ctrl+Z undoes its
+  // typing.
+  if (IsKeyPress(message) && IsFormKey(message.hwnd, message.wParam)) {
     SendMessageW(root, WM_KEYDOWN, message.wParam, message.lParam);
     return true;
   }

@@ -14,8 +14,8 @@ bool IsLetterOrDigit(WPARAM key) {
 TKey KeyOf(WPARAM virtualKey) {
   // The layer numbers its keys as Windows does.
   if (IsLetterOrDigit(virtualKey)) return static_cast<TKey>(virtualKey);
-  for (const TKey key :
-       {vkTab, vkReturn, vkSpace, vkPrior, vkNext, vkEnd, vkHome, vkLeft, vkUp, vkRight, vkDown}) {
+  for (const TKey key : {vkTab, vkReturn, vkEscape, vkSpace, vkPrior, vkNext, vkEnd, vkHome, vkLeft,
+                         vkUp, vkRight, vkDown}) {
     if (virtualKey == key) return key;
   }
   return 0;
@@ -31,6 +31,12 @@ TShiftState HeldModifiers() {
 
 bool IsShortcut(WPARAM virtualKey) {
   return IsLetterOrDigit(virtualKey) && (HeldModifiers() & (ssCtrl | ssAlt)) == ssCtrl;
+}
+
+bool IsFormKey(HWND focused, WPARAM virtualKey) {
+  // Esc is the window's, as in every dialog: it stops a run whatever has the focus.
+  if (virtualKey == VK_ESCAPE) return true;
+  return IsShortcut(virtualKey) && !(SendMessageW(focused, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL);
 }
 
 }  // namespace win32_platform

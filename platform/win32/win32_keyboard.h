@@ -21,4 +21,8 @@ TShiftState HeldModifiers();
 // typing there).
 bool IsShortcut(WPARAM virtualKey);
 
+// A key pressed on any control that goes to the form instead: Esc, and the shortcuts the
+// control `focused` does not keep for itself.
+bool IsFormKey(HWND focused, WPARAM virtualKey);
+
 }  // namespace win32_platform

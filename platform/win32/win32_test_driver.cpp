@@ -145,20 +145,22 @@ class Win32TestDriver final : public TestDriver {
   void PressEnter() override { PressKey(vkReturn, 0); }
 
   // A key pressed and released on the control that has the focus, or on the active window
-  // when none has (as Windows sends it), through the message loop: the dialog handling and
-  // the shortcuts see it as they see a typed key.
+  // as a system key when none has (as Windows sends it), through the message loop: the
+  // dialog handling and the shortcuts see it as they see a typed key.
   void PressKey(TKey key, TShiftState shift) override {
     HWND target = GetFocus();
-    if (target == nullptr) target = GetActiveWindow();
+    const bool unfocused = target == nullptr;
+    if (unfocused) target = GetActiveWindow();
     if (target == nullptr) return;
     const ModifiersHeld held(shift);
     const bool alt = (shift & ssAlt) != 0;
+    const bool system = alt || unfocused;
     const UINT scanCode = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
     // Bit 29, the context code, says that Alt is down.
     const LPARAM press = static_cast<LPARAM>(1u | (scanCode << 16) | (alt ? 1u << 29 : 0u));
     const LPARAM release = static_cast<LPARAM>(press | (1u << 30) | (1u << 31));
-    PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, press);
-    PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, key, release);
+    PostMessageW(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key, press);
+    PostMessageW(target, system ? WM_SYSKEYUP : WM_KEYUP, key, release);
     native::ProcessMessages();
   }
 

@@ -134,6 +134,9 @@ class Win32ControlOf : public Base, public Win32Window {
     const RECT rect{area.Left, area.Top, area.Right, area.Bottom};
     if (Handle()) InvalidateRect(Handle(), &rect, TRUE);
   }
+  void Update() override {
+    if (Handle()) UpdateWindow(Handle());
+  }
   void SetHint(const std::string& hint) override {
     if (!Handle()) return;
     SetToolTip(Handle(), Widen(hint), hasTip_);

@@ -9,9 +9,13 @@
 #   run_window.sh drive PROGRAM EXPECTED_DISPLAY
 #     Rule cells are clicked in the editor and the generation count typed in; after
 #     "Executar" the field display must equal, pixel for pixel, what expected_display computes
-#     with the cell-by-cell step, and the status bar must show that the run is over. A last,
-#     long run must show the display changing while it draws, and is closed meanwhile, which
-#     must still end with exit code 0.
+#     with the cell-by-cell step, and the status bar must show that the run is over. Runs that
+#     cannot end by themselves (2147483647 generations) must show the display changing while
+#     they draw, and stop on Esc with a whole generation on the display; one is closed while it
+#     draws, and the program ends with exit code 0 once Esc has stopped it.
+#
+# No verdict depends on how fast the machine is: whatever must happen during a run happens
+# during a run that only Esc ends, and every wait polls up to a generous bound.
 #
 # Sourced instead of run (as scripts/screenshot.sh and scripts/valgrind-check.sh do), it only
 # defines the helpers: session_begin, xsession_start, app_start, app_wait_window,
@@ -31,6 +35,8 @@ readonly STATUS_X=0 STATUS_Y=463 STATUS_WIDTH=660 STATUS_HEIGHT=25
 # shellcheck disable=SC2034  # used by the scripts that source this file
 readonly RANDOM_BUTTON_X=200 RANDOM_BUTTON_Y=72   # "Aleatório", centre
 readonly RUN_BUTTON_X=200 RUN_BUTTON_Y=88         # "Executar", centre
+# The middle of "Executar", where its caption lies and no frame is drawn.
+readonly RUN_CAPTION_X=182 RUN_CAPTION_Y=85 RUN_CAPTION_WIDTH=37 RUN_CAPTION_HEIGHT=7
 readonly COUNT_FIELD_X=316 COUNT_FIELD_Y=90       # "Interações"
 readonly SCREEN_WIDTH=1280 SCREEN_HEIGHT=1024
 
@@ -219,6 +225,75 @@ wait_until_settled() {
   done
 }
 
+# Whether "Executar" looks enabled in screenshot $1: its caption is drawn dark, not greyed.
+run_button_enabled() {
+  local dark
+  dark=$("$MAGICK_CONVERT" "$1" -crop "${RUN_CAPTION_WIDTH}x${RUN_CAPTION_HEIGHT}+${RUN_CAPTION_X}+${RUN_CAPTION_Y}" \
+    +repage -colorspace gray -threshold 30% -format '%[fx:round((1-mean)*w*h)]' info:)
+  [ "$dark" -ge 10 ]
+}
+
+# Polls the window until the status bar no longer shows $2 (what it showed while the run
+# drew, or before it was asked for) and "Executar" looks enabled, up to $1 seconds. The
+# picture of the run's end must be on the screen by then: the field display must equal one
+# of the images $3... in that very screenshot. Leaves it in $WORK/over.png and the image it
+# equals in OVER_PICTURE.
+wait_until_run_over() {
+  local timeout=$1 statusBefore=$2
+  shift 2
+  local deadline=$((SECONDS + timeout)) shot="$WORK/over-poll.png" display="$WORK/over-display.png"
+  local status="$WORK/over-status.png" expected differing=""
+  while :; do
+    app_capture "$shot"
+    crop "$shot" "$status" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
+    if ! same_image "$status" "$statusBefore" && run_button_enabled "$shot"; then
+      cp "$shot" "$WORK/over.png"
+      crop "$shot" "$display" $DISPLAY_WIDTH $DISPLAY_HEIGHT $DISPLAY_X $DISPLAY_Y
+      for expected in "$@"; do
+        differing=$(pixels_differing "$display" "$expected")
+        if [ "$differing" = 0 ]; then
+          OVER_PICTURE=$expected
+          return 0
+        fi
+      done
+      fail "\"Executar\" came back while the field display differed from $* (from the last in $differing pixels; see $WORK/over.png)"
+    fi
+    ((SECONDS < deadline)) || fail "the run was not over within $timeout s (see $shot)"
+    sleep 0.05
+  done
+}
+
+# Polls the window until the status bar differs from $2, up to $1 seconds; leaves the status
+# bar then in $WORK/running-status.png. Used to see a run start.
+wait_until_status_changes() {
+  local deadline=$(($SECONDS + $1)) shot="$WORK/status-poll.png"
+  while :; do
+    app_capture "$shot"
+    crop "$shot" "$WORK/running-status.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
+    same_image "$WORK/running-status.png" "$2" || return 0
+    ((SECONDS < deadline)) || fail "the status bar did not change within $1 s (see $shot)"
+    sleep 0.05
+  done
+}
+
+# While a run that cannot end by itself draws: screenshots until the field display has shown
+# three different pictures, up to $1 seconds. The status bar must keep showing the run.
+expect_display_changing() {
+  local deadline=$((SECONDS + $1)) shot=0 pictures=() distinct=0
+  while ((distinct < 3)); do
+    shot=$((shot + 1))
+    app_capture "$WORK/running.png"
+    crop "$WORK/running.png" "$WORK/running-now-status.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
+    same_image "$WORK/running-now-status.png" "$WORK/running-status.png" ||
+      fail "a run of 2147483647 generations no longer showed that it draws (see $WORK/running.png)"
+    crop "$WORK/running.png" "$WORK/running-display.png" $DISPLAY_WIDTH $DISPLAY_HEIGHT $DISPLAY_X $DISPLAY_Y
+    pictures+=("$(md5sum <"$WORK/running-display.png")")
+    distinct=$(printf '%s\n' "${pictures[@]}" | sort -u | wc -l)
+    ((SECONDS < deadline)) || fail "during the run the display showed only $distinct different pictures in $shot screenshots over $1 s"
+  done
+  note "during the run the display changes on the screen: $distinct different pictures in $shot screenshots"
+}
+
 # Stops whatever is still running of ours; keeps the working folder if something failed.
 session_cleanup() {
   local status=$?
@@ -362,6 +437,8 @@ case_drive() {
   app_type $COUNT_FIELD_X $COUNT_FIELD_Y $generations
   "$expectedDisplay" "$WORK/expected-$generations.pgm" $generations "${rule[@]}"
   app_click $RUN_BUTTON_X $RUN_BUTTON_Y
+  xdotool mousemove --window "$WINDOW" 400 40
+  wait_until_run_over 60 "$WORK/status-initial.png" "$WORK/expected-$generations.pgm"
   wait_until_settled 60 0.3 "$WORK/status-initial.png" "$WORK/expected-$generations.pgm"
   crop "$WORK/settled.png" "$WORK/status-after-run.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
   note "after $generations generations the field display equals the engine's, pixel for pixel"
@@ -377,27 +454,38 @@ case_drive() {
     fail "after the run the status bar did not show what it shows when a run is over (see $WORK/status-after-run.png and $WORK/status-ready.png)"
   note "a run of 0 generations leaves just the seed; the status bar showed the end of the run both times"
 
-  # A long run: the display changes on the screen while it runs, not only at its end.
-  app_type $COUNT_FIELD_X $COUNT_FIELD_Y 30000
-  app_click $RUN_BUTTON_X $RUN_BUTTON_Y
-  local shot pictures=()
-  for shot in 1 2 3 4; do
-    sleep 0.1
-    app_capture "$WORK/running-$shot.png"
-    crop "$WORK/running-$shot.png" "$WORK/running-status-$shot.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
-    same_image "$WORK/running-status-$shot.png" "$WORK/status-ready.png" &&
-      fail "the run of 30000 generations was over after $shot screenshots (see $WORK/running-$shot.png)"
-    crop "$WORK/running-$shot.png" "$WORK/running-display-$shot.png" $DISPLAY_WIDTH $DISPLAY_HEIGHT $DISPLAY_X $DISPLAY_Y
-    pictures+=("$(md5sum <"$WORK/running-display-$shot.png")")
+  # Runs that only Esc ends, with the rule of pattern 0 alone: every generation turns the
+  # whole field black or white, so the display changes all the time, and a run stopped after
+  # a whole generation shows the third or the fourth (all black but the frame, or all white).
+  for pattern in "${rule[@]}" 0; do
+    app_click "$(editor_cell_x "$pattern")" "$(editor_cell_y "$pattern")"
   done
-  local distinct
-  distinct=$(printf '%s\n' "${pictures[@]}" | sort -u | wc -l)
-  ((distinct >= 3)) || fail "during the run the display showed only $distinct different pictures in 4 screenshots (see $WORK/running-*.png)"
-  note "during a long run the display changes on the screen: $distinct different pictures in 4 screenshots"
+  xdotool mousemove --window "$WINDOW" 400 40
+  "$expectedDisplay" "$WORK/expected-odd.pgm" 3 0
+  "$expectedDisplay" "$WORK/expected-even.pgm" 4 0
+  app_type $COUNT_FIELD_X $COUNT_FIELD_Y 2147483647
+  app_click $RUN_BUTTON_X $RUN_BUTTON_Y
+  xdotool mousemove --window "$WINDOW" 400 40
+  wait_until_status_changes 30 "$WORK/status-ready.png"
+  expect_display_changing 60
+  xdotool key Escape
+  wait_until_run_over 60 "$WORK/running-status.png" "$WORK/expected-odd.pgm" "$WORK/expected-even.pgm"
+  crop "$WORK/over.png" "$WORK/status-stopped.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
+  same_image "$WORK/status-stopped.png" "$WORK/status-ready.png" &&
+    fail "after Esc the status bar shows what it shows after a run that ran to its end (see $WORK/over.png)"
+  note "Esc stopped the run; the display shows a whole generation ($(basename "$OVER_PICTURE"))"
 
-  # Closed while that run draws, the program finishes the run first; it must then end
-  # normally.
-  close_and_expect_success 120
+  # Closed while such a run draws, the window waits for the run, which goes on drawing; Esc
+  # ends it, and with it the program, with exit code 0.
+  app_click $RUN_BUTTON_X $RUN_BUTTON_Y
+  xdotool mousemove --window "$WINDOW" 400 40
+  wait_until_status_changes 30 "$WORK/status-stopped.png"
+  app_close
+  expect_display_changing 60
+  xdotool key Escape
+  app_wait_exit 60
+  [ "$APP_EXIT" -eq 0 ] || { cat "$WORK/app.log" >&2; fail "the program ended with exit code $APP_EXIT"; }
+  note "closed during a run, the program went on drawing until Esc, then ended with exit code 0"
 }
 
 if ! (return 0 2>/dev/null); then

@@ -90,15 +90,22 @@ case_error() {
   close_and_expect_success 30
 }
 
-# The editor shows exactly the rule cells $2... (in screenshot $1, taken now when $1 is "now").
+# The editor shows exactly the rule cells $2... in screenshot $1; or, when $1 is "now", comes
+# to show them within 30 s (the keys typed before may still be on their way).
 expect_editor_cells() {
-  local shot=$1
+  local shot=$1 polling=false deadline=$((SECONDS + 30))
   shift
   draw_expected_editor "$WORK/expected-editor.png" "$@"
-  [ "$shot" = now ] && { shot="$WORK/editor-now.png"; app_capture "$shot"; }
-  crop "$shot" "$WORK/editor.png" $EDITOR_WIDTH $EDITOR_HEIGHT $EDITOR_X $EDITOR_Y
-  same_image "$WORK/editor.png" "$WORK/expected-editor.png" ||
-    fail "the editor shows rule cells $(editor_cells_shown "$shot" | xargs), not $* (see $shot)"
+  if [ "$shot" = now ]; then polling=true shot="$WORK/editor-now.png"; fi
+  while :; do
+    if $polling; then app_capture "$shot"; fi
+    crop "$shot" "$WORK/editor.png" $EDITOR_WIDTH $EDITOR_HEIGHT $EDITOR_X $EDITOR_Y
+    same_image "$WORK/editor.png" "$WORK/expected-editor.png" && return 0
+    if ! $polling || ((SECONDS >= deadline)); then
+      fail "the editor shows rule cells $(editor_cells_shown "$shot" | xargs), not $* (see $shot)"
+    fi
+    sleep 0.2
+  done
 }
 
 case_keys() {
@@ -120,7 +127,6 @@ case_keys() {
   # Ctrl+Z there takes back the last click, Right moves the cursor from pattern 0 to 1 and
   # Space sets it. Shift+Tab four times goes back to "Executar", where the focus was at start.
   xdotool key --delay 50 Tab Tab ctrl+z Right space shift+Tab shift+Tab shift+Tab shift+Tab
-  sleep 0.5
   expect_editor_cells now "${rule[@]}"
   note "Tab, Ctrl+Z, Right and Space in the editor: it shows the ${#rule[@]} cells of the rule"
 

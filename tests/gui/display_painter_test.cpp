@@ -1,5 +1,6 @@
-// The field display's painter: what it paints, which repaints it asks for, and when. A clock
-// the test controls advances at every yield, as a run's time does.
+// The field display's painter: what it paints, which repaints it asks for, when it lets the
+// window handle its messages. A clock the test controls advances between yields, as a run's
+// time does.
 
 #include "display_painter.h"
 
@@ -25,6 +26,8 @@ using Clock = FramePacer::Clock;
 
 constexpr int kWidth = 660;
 constexpr int kHeight = 358;
+// How often at most the window's messages are handled during a run, as the program does.
+constexpr Clock::duration kPollInterval = 500us;
 
 class SeededRandom final : public RandomSource {
  public:
@@ -49,7 +52,8 @@ RuleTable OnlyPatternZero() {
 }
 
 // A run of the engine on a display, watched: every repaint request is checked against the
-// pixels, and every yield advances the clock by `step`.
+// pixels, every handling of the messages is noted, and the clock advances by `step` after
+// every yield.
 class WatchedRun {
  public:
   explicit WatchedRun(Clock::duration step) : step_(step) {
@@ -63,14 +67,27 @@ class WatchedRun {
   void Run(const RuleTable& rule, int generations) {
     auto field = std::make_unique<CellField>();
     field->ResetField(kWidth, kHeight);
-    DisplayPainter painter(*display_, FramePacer(60.0, [this] { return now_; }), [this] {
-      ++yields;
-      NoteChanges();
-      now_ += step_;
-    });
-    field->RunGenerations(generations, rule, painter);
+    const auto now = [this] { return now_; };
+    DisplayPainter painter(*display_, FramePacer(60.0, now), IntervalPacer(kPollInterval, now),
+                           [this] { polls.push_back(now_); });
+    // Sees every yield, whether the painter handles the messages there or not.
+    struct Timed {
+      void PaintRow(int y, const std::uint8_t* states, const std::uint64_t* changes, int blocks) {
+        painter.PaintRow(y, states, changes, blocks);
+      }
+      void PresentAndYield() {
+        ++run.yields;
+        run.NoteChanges();
+        painter.PresentAndYield();
+        run.now_ += run.step_;
+      }
+      DisplayPainter& painter;
+      WatchedRun& run;
+    } timed{painter, *this};
+    field->RunGenerations(generations, rule, timed);
     NoteChanges();
     painter.Present();
+    end = now_;
   }
 
   // Rows that changed and were not yet asked to be repainted.
@@ -84,6 +101,8 @@ class WatchedRun {
   const TBitmap& Display() const { return *display_; }
 
   int yields = 0;
+  std::vector<Clock::time_point> polls;     // when the messages were handled
+  Clock::time_point end{};                  // when the run was over
   std::vector<Clock::time_point> requests;  // when each repaint was asked for
   Clock::duration longestWait{};            // from a change seen at a yield to its repaint
   int uncoveredChanges = 0;                 // rows a request left out though they changed
@@ -151,7 +170,7 @@ TEST(DisplayPainter, EveryChangedRowIsAskedToBeRepainted) {
   }
 }
 
-TEST(DisplayPainter, RepaintsAtTheScreensPaceWhileInputIsHandledAtEveryYield) {
+TEST(DisplayPainter, RepaintsAtTheScreensPace) {
   const auto frame = FramePacer(60.0).FrameInterval();
   struct Case {
     Clock::duration step;  // the time between two yields
@@ -161,8 +180,9 @@ TEST(DisplayPainter, RepaintsAtTheScreensPaceWhileInputIsHandledAtEveryYield) {
     SCOPED_TRACE(::testing::Message() << "yields " << milliseconds.count() << " ms apart");
     WatchedRun run(c.step);
     run.Run(RandomRule(85, 11), 30);
-    // Input: every yield, seven a generation.
+    // Yields this far apart handle the messages every time, seven a generation.
     EXPECT_EQ(run.yields, 30 * 7);
+    EXPECT_EQ(run.polls.size(), std::size_t{30 * 7});
     // At most one repaint a frame, the one at the end aside.
     for (std::size_t i = 1; i + 1 < run.requests.size(); ++i) {
       ASSERT_GE(run.requests[i] - run.requests[i - 1], frame) << "request " << i;
@@ -170,6 +190,33 @@ TEST(DisplayPainter, RepaintsAtTheScreensPaceWhileInputIsHandledAtEveryYield) {
     // No change waits longer than a frame and the step to the next yield.
     EXPECT_LE(run.longestWait, frame + c.step);
     EXPECT_EQ(run.uncoveredChanges, 0);
+  }
+}
+
+// Asking for the messages costs more than the rows between two yields, so the painter asks at
+// the first yield and then only once the poll interval has passed; input then waits at most
+// that interval and the time to the next yield.
+TEST(DisplayPainter, HandlesMessagesAtTheFirstYieldThenAtMostOncePerPollInterval) {
+  struct Case {
+    Clock::duration step;
+    std::size_t polls;  // in 20 generations, 140 yields
+  };
+  for (const Case c :
+       {Case{10us, 3}, Case{100us, 28}, Case{300us, 70}, Case{500us, 140}, Case{2ms, 140}}) {
+    SCOPED_TRACE(::testing::Message() << "yields " << c.step.count() << " ns apart");
+    WatchedRun run(c.step);
+    run.Run(RandomRule(85, 5), 20);
+    ASSERT_EQ(run.yields, 140);
+    EXPECT_EQ(run.polls.size(), c.polls);
+    ASSERT_FALSE(run.polls.empty());
+    EXPECT_EQ(run.polls.front(), Clock::time_point{}) << "the first yield handles the messages";
+    for (std::size_t i = 1; i < run.polls.size(); ++i) {
+      const auto gap = run.polls[i] - run.polls[i - 1];
+      ASSERT_GE(gap, kPollInterval) << "poll " << i;
+      ASSERT_LE(gap, std::max(kPollInterval + c.step, c.step)) << "poll " << i;
+    }
+    EXPECT_EQ(run.uncoveredChanges, 0);
+    EXPECT_TRUE(run.RowsNotRequested().empty()) << "after the last repaint";
   }
 }
 

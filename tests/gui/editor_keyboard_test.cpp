@@ -151,9 +151,9 @@ TEST_F(EditorKeyboardTest, EnterRunsAgainAfterARunInsteadOfPressingAnotherButton
   form->BitBtn1->SetFocus();
   driver->Wait(5);
   for (int run = 0; run < 2; ++run) {
+    form->StatusBar1->SetSimpleText("");
     driver->PressEnter();
-    driver->Wait(200);
-    EXPECT_EQ(form->StatusBar1->SimpleText(), "Pronto");
+    EXPECT_TRUE(driver->WaitUntil([&] { return form->StatusBar1->SimpleText() == "Pronto"; }));
     EXPECT_EQ(driver->FocusedControl(*form), form->BitBtn1) << "after run " << run + 1;
   }
   EXPECT_EQ(SetPatterns(), (std::vector<int>{3, 77})) << "the hand-drawn rule is still there";

@@ -187,8 +187,7 @@ TEST_F(EventStorm, EditorAndRuleAgreeThroughThousandsOfEvents) {
   // At last a close in the middle of a run: the run ends, then the window goes.
   ASSERT_NO_FATAL_FAILURE(RunWithStorm(true)) << "seed " << seed;
   EXPECT_EQ(form->StatusBar1->SimpleText(), "Pronto");
-  driver->Wait(20);
-  EXPECT_EQ(form->Visible(), false) << "seed " << seed;
+  EXPECT_TRUE(driver->WaitUntil([&] { return !form->Visible(); })) << "seed " << seed;
 }
 
 }  // namespace

@@ -139,8 +139,7 @@ TEST_F(WindowTest, ClosingDuringARunWaitsForItsEnd) {
   }
   EXPECT_TRUE(visibleAfterClose);
   EXPECT_EQ(form->StatusBar1->SimpleText(), "Pronto");
-  driver->Wait(50);
-  EXPECT_FALSE(form->Visible());
+  EXPECT_TRUE(driver->WaitUntil([&] { return !form->Visible(); }));
 }
 
 }  // namespace

@@ -84,10 +84,16 @@ inline Cells LiveCellsAfter(RuleTable rule, std::int32_t generations,
 // there too.
 class AtEveryYield {
  public:
-  explicit AtEveryYield(std::function<void(int)> action) : action_(std::move(action)) {
+  explicit AtEveryYield(std::function<void(int)> action)
+      : action_(std::move(action)), pollInterval_(Application->MessagePollInterval) {
+    // Every yield handles the messages, so that the yields are numbered as the engine's.
+    Application->MessagePollInterval = {};
     Application->OnMessagesProcessed = [this] { action_(++count); };
   }
-  ~AtEveryYield() { Application->OnMessagesProcessed = nullptr; }
+  ~AtEveryYield() {
+    Application->OnMessagesProcessed = nullptr;
+    Application->MessagePollInterval = pollInterval_;
+  }
   AtEveryYield(const AtEveryYield&) = delete;
   AtEveryYield& operator=(const AtEveryYield&) = delete;
 
@@ -95,6 +101,7 @@ class AtEveryYield {
 
  private:
   std::function<void(int)> action_;
+  std::chrono::microseconds pollInterval_;
 };
 
 class WindowTest : public ::testing::Test {

@@ -83,8 +83,7 @@ TEST_F(WindowTest, TabGoesThroughTheButtonsTheFieldsThenTheEditor) {
   driver->Type(*form->Edit1, "0");
   form->BitBtn1->SetFocus();
   driver->PressEnter();
-  driver->Wait(300);
-  EXPECT_EQ(form->StatusBar1->SimpleText(), "Pronto");
+  EXPECT_TRUE(driver->WaitUntil([&] { return form->StatusBar1->SimpleText() == "Pronto"; }));
 }
 
 TEST_F(WindowTest, StartsWhiteEmptyAndIdle) {
