@@ -22,11 +22,14 @@
 # Program, Golly and, for the random rule, the plain literal program run in turn, PAIRS times
 # per rule; the median ratios (program time / Golly's time, program time / plain time) are
 # printed. The program's time runs from the click on "Executar" until the screen shows the run
-# is over (scripts/window-run-timer.py); Golly's is bgolly's whole process, start and exit
-# included (what "bgolly -m 0" costs is printed too); the plain program's is its own clock.
+# is over (scripts/window-run-timer.py). Golly's is bgolly's whole process, start and exit
+# included (what "bgolly -m 0" costs is printed too), twice: as "bgolly -m N -a QuickLife"
+# runs by default, printing the population after every generation (here into /dev/null), and
+# quiet (-q -q), printing nothing. The plain program's time is its own clock.
 #
 # Settings, from the environment:
 #   PAIRS=5  QUIET_GENERATIONS=100000  CHAOTIC_GENERATIONS=3000  PERCENT=85
+#   RULES="still dead random"  (which of the three to measure)
 #   POLL_MS=5  RUN_TIMEOUT=600  BGOLLY=bgolly  PLAIN_PROGRAM=build/bench/plain_literal_program
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,6 +42,7 @@ chaotic_generations=${CHAOTIC_GENERATIONS:-3000}
 percent=${PERCENT:-85}
 poll_ms=${POLL_MS:-5}
 run_timeout=${RUN_TIMEOUT:-600}
+rules=${RULES:-still dead random}
 helper=$root/scripts/golly-helper.py
 timer=$root/scripts/window-run-timer.py
 
@@ -174,7 +178,8 @@ PY
   fi
   [ -n "$before" ] || fail "the end of a run of $name cannot be seen on the display"
 
-  local ratios=() plain_ratios=() pair result elapsed golly_seconds plain_seconds ratio plain_ratio
+  local ratios=() quiet_ratios=() plain_ratios=() pair result elapsed golly_seconds golly_quiet
+  local plain_seconds ratio quiet_ratio plain_ratio
   for ((pair = 1; pair <= pairs; ++pair)); do
     if [ -n "$flip_before" ]; then flip_and_check "$flip_before" ""; fi
     untimed_run "$before" "$WORK/before.pgm"
@@ -190,8 +195,11 @@ PY
     fi
     elapsed=$(awk '{ print $2 }' <<<"$result")
     golly_seconds=$("$python" "$helper" time "$bgolly" "$generations" "$WORK/seed.rle")
+    golly_quiet=$("$python" "$helper" time "$bgolly" "$generations" "$WORK/seed.rle" quiet)
     ratio=$(awk -v a="$elapsed" -v b="$golly_seconds" 'BEGIN { printf "%.3f", a / b }')
+    quiet_ratio=$(awk -v a="$elapsed" -v b="$golly_quiet" 'BEGIN { printf "%.3f", a / b }')
     ratios+=("$ratio")
+    quiet_ratios+=("$quiet_ratio")
     plain_seconds="" plain_ratio="-"
     if [ "$how" = random ]; then
       plain_seconds=$("$plain" "$generations" "${patterns[@]}" | awk '$1 == "seconds" { print $2 }')
@@ -199,17 +207,20 @@ PY
       plain_ratio=$(awk -v a="$elapsed" -v b="$plain_seconds" 'BEGIN { printf "%.3f", a / b }')
       plain_ratios+=("$plain_ratio")
     fi
-    printf '  %-15s %6s %5d %10.3f %8.3f %8s %7s %7s\n' "$name" "$generations" "$pair" "$elapsed" \
-      "$golly_seconds" "${plain_seconds:--}" "$ratio" "$plain_ratio"
+    printf '  %-15s %6s %4d %9.3f %7.3f %7.3f %7s %7s %7s %7s\n' "$name" "$generations" "$pair" \
+      "$elapsed" "$golly_seconds" "$golly_quiet" "${plain_seconds:--}" "$ratio" "$quiet_ratio" \
+      "$plain_ratio"
   done
 
   app_close
   app_wait_exit 60
   [ "$APP_EXIT" -eq 0 ] || fail "the program ended with exit code $APP_EXIT"
-  local med plain_med="-"
+  local med quiet_med plain_med="-"
   med=$(printf '%s\n' "${ratios[@]}" | median)
+  quiet_med=$(printf '%s\n' "${quiet_ratios[@]}" | median)
   if ((${#plain_ratios[@]} > 0)); then plain_med=$(printf '%.3f' "$(printf '%s\n' "${plain_ratios[@]}" | median)"); fi
-  summary+=("$(printf '  %-15s %6s %7.3f %7s   (%s)' "$name" "$generations" "$med" "$plain_med" "${ratios[*]}")")
+  summary+=("$(printf '  %-15s %6s %7.3f %7.3f %7s   (%s)' "$name" "$generations" "$med" \
+    "$quiet_med" "$plain_med" "${ratios[*]}")")
 }
 
 session_begin
@@ -219,18 +230,27 @@ if [ -r /proc/loadavg ]; then
 fi
 "$python" "$helper" seed 16 >"$WORK/startup.rle"
 note "bgolly -m 0 (start and exit alone): $("$python" "$helper" time "$bgolly" 0 "$WORK/startup.rle") s"
-printf '  %-15s %6s %5s %10s %8s %8s %7s %7s\n' rule gens pair program_s golly_s plain_s /golly /plain
-measure_rule "only pattern 16" "$quiet_generations" still
-measure_rule "all zero" "$quiet_generations" dead
-measure_rule "random $percent %" "$chaotic_generations" random
+printf '  %-15s %6s %4s %9s %7s %7s %7s %7s %7s %7s\n' rule gens pair program golly golly_q \
+  plain /golly /golly_q /plain
+for rule in $rules; do
+  case $rule in
+    still) measure_rule "only pattern 16" "$quiet_generations" still ;;
+    dead) measure_rule "all zero" "$quiet_generations" dead ;;
+    random) measure_rule "random $percent %" "$chaotic_generations" random ;;
+    *) fail "RULES names \"$rule\"; the rules are still, dead and random" ;;
+  esac
+done
 
 echo
-echo "Median ratios over $pairs interleaved runs (program time / Golly's, program time / plain):"
-printf '  %-15s %6s %7s %7s   %s\n' rule gens /golly /plain "ratios to Golly"
+echo "Median ratios over $pairs interleaved runs: program time / Golly's (printing the"
+echo "population, and quiet), program time / plain program's:"
+printf '  %-15s %6s %7s %7s %7s   %s\n' rule gens /golly /golly_q /plain "ratios to Golly"
 printf '%s\n' "${summary[@]}"
 echo
 echo "Program time: from the click on \"Executar\" until the screen shows the run is over."
-echo "Golly's time: bgolly's whole process (QuickLife, bounded plane :P659,357, no display)."
+echo "Golly's time: bgolly's whole process (QuickLife, bounded plane :P659,357, no display),"
+echo "printing the population after every generation into /dev/null as it does by default"
+echo "(golly), or quiet, -q -q (golly_q). Times in seconds."
 echo "Plain time: the plain literal program's own clock from the seed to the last generation."
 if [ -r /proc/loadavg ]; then
   echo "Load average (1, 5, 15 min) at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores."

@@ -2,7 +2,11 @@
 """The program's rule and run as Golly's bgolly takes them, and bgolly's answer read back.
 
     golly-helper.py seed PATTERN...            the one-cell seed as an RLE pattern with the rule
-    golly-helper.py time BGOLLY GENS SEED.rle  runs bgolly (QuickLife), prints its wall time (s)
+    golly-helper.py time BGOLLY GENS SEED.rle [quiet]
+                                               runs bgolly (QuickLife), prints its wall time (s):
+                                               as it runs by default, printing the population
+                                               after every generation (to /dev/null), or with
+                                               "quiet" printing nothing (-q -q)
     golly-helper.py agrees OUT.rle PICTURE.pgm exit 0 if bgolly's final pattern is the picture's
 
 The program's pattern number p has NE = 1, N = 2, NW = 4, E = 8, C = 16, W = 32, SE = 64,
@@ -38,10 +42,13 @@ def seed(patterns):
     print("o!")
 
 
-def run_time(bgolly, generations, seed_file):
+def run_time(bgolly, generations, seed_file, quiet=None):
+    if quiet not in (None, "quiet"):
+        sys.exit(__doc__)
+    command = [bgolly, "-a", "QuickLife", "-m", generations] + (["-q", "-q"] if quiet else [])
     begin = time.perf_counter()
-    subprocess.run([bgolly, "-a", "QuickLife", "-m", generations, "-q", "-q", seed_file],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(command + [seed_file], check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
     print(f"{time.perf_counter() - begin:.6f}")
 
 
@@ -97,7 +104,7 @@ def agrees(rle_path, picture_path):
 if __name__ == "__main__":
     if len(sys.argv) >= 2 and sys.argv[1] == "seed":
         seed([int(p) for p in sys.argv[2:]])
-    elif len(sys.argv) == 5 and sys.argv[1] == "time":
+    elif len(sys.argv) in (5, 6) and sys.argv[1] == "time":
         run_time(*sys.argv[2:])
     elif len(sys.argv) == 4 and sys.argv[1] == "agrees":
         agrees(*sys.argv[2:])
