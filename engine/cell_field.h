@@ -149,6 +149,7 @@ std::int32_t CellField::RunGenerations(std::int32_t generations, const RuleTable
     BlockSet aboveBefore = 0;
     for (int y = 1; y < height_; ++y) {
       if (quiet) {
+        // Straight on to the next yield, or to the last row.
         y = std::min((y / kRowsPerYield + 1) * kRowsPerYield, height_ - 1);
       } else {
         const BlockSet own = changedBlocks_[static_cast<std::size_t>(y)];
