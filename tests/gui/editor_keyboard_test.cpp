@@ -214,43 +214,47 @@ TEST_F(EditorKeyboardTest, OnlyTheNamedShortcutsUndoAndRedo) {
   // The rule the shortcuts start from, with a step to undo and one to redo.
   const std::vector<int> current{1}, undone, redone{1, 2};
   ASSERT_EQ(SetPatterns(), current);
-  enum class Does { nothing, undo, redo };
+  enum class Does { kNothing, kUndo, kRedo };
   struct Case {
     char letter;
     TShiftState shift;
     Does does;
   };
   const Case cases[] = {
-      {'z', ssCtrl, Does::undo},
-      {'z', ssCtrl | ssShift, Does::redo},
-      {'y', ssCtrl, Does::redo},
-      {'y', ssCtrl | ssShift, Does::nothing},
-      {'z', ssCtrl | ssAlt, Does::nothing},
-      {'z', ssCtrl | ssAlt | ssShift, Does::nothing},
-      {'y', ssCtrl | ssAlt, Does::nothing},
-      {'z', ssAlt, Does::nothing},
-      {'z', ssAlt | ssShift, Does::nothing},
-      {'y', ssAlt, Does::nothing},
-      {'z', ssShift, Does::nothing},
-      {'y', ssShift, Does::nothing},
-      {'z', 0, Does::nothing},
-      {'y', 0, Does::nothing},
+      {'z', ssCtrl, Does::kUndo},
+      {'z', ssCtrl | ssShift, Does::kRedo},
+      {'y', ssCtrl, Does::kRedo},
+      {'y', ssCtrl | ssShift, Does::kNothing},
+      {'z', ssCtrl | ssAlt, Does::kNothing},
+      {'z', ssCtrl | ssAlt | ssShift, Does::kNothing},
+      {'y', ssCtrl | ssAlt, Does::kNothing},
+      {'z', ssAlt, Does::kNothing},
+      {'z', ssAlt | ssShift, Does::kNothing},
+      {'y', ssAlt, Does::kNothing},
+      {'z', ssShift, Does::kNothing},
+      {'y', ssShift, Does::kNothing},
+      {'z', 0, Does::kNothing},
+      {'y', 0, Does::kNothing},
   };
   // On a button and in the editor.
   for (TControl* focus : std::initializer_list<TControl*>{form->BitBtn1, form->Image2}) {
-    focus == form->Image2 ? TabIntoEditor() : focus->SetFocus();
+    if (focus == form->Image2) {
+      TabIntoEditor();
+    } else {
+      focus->SetFocus();
+    }
     for (const Case& c : cases) {
       Press(KeyOfLetter(c.letter), c.shift);
-      const std::vector<int>& expected = c.does == Does::undo   ? undone
-                                         : c.does == Does::redo ? redone
-                                                                : current;
+      const std::vector<int>& expected = c.does == Does::kUndo   ? undone
+                                         : c.does == Does::kRedo ? redone
+                                                                 : current;
       EXPECT_EQ(SetPatterns(), expected)
           << c.letter << " with shift state " << c.shift << " on " << focus->Name();
       EXPECT_TRUE(EditorShowsRule());
       ASSERT_EQ(driver->FocusedControl(*form), focus);
       // Back to where the next one starts from.
-      if (c.does == Does::undo) Press(KeyOfLetter('y'), ssCtrl);
-      if (c.does == Does::redo) Press(KeyOfLetter('z'), ssCtrl);
+      if (c.does == Does::kUndo) Press(KeyOfLetter('y'), ssCtrl);
+      if (c.does == Does::kRedo) Press(KeyOfLetter('z'), ssCtrl);
       ASSERT_EQ(SetPatterns(), current);
     }
   }
