@@ -1,5 +1,5 @@
-// The rule editor from the keyboard, undo and redo, the editor's tip, and where the focus is
-// after a run.
+// The rule editor from the keyboard and its outline on the screen, undo and redo with their
+// shortcuts, the editor's tip, and where the focus is after a run.
 
 #include <algorithm>
 #include <initializer_list>
