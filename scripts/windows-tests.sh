@@ -65,4 +65,7 @@ export TESSIVO_WINE_LINGER=''
 
 ctest --test-dir "$BUILD" --output-on-failure --no-tests=error --timeout 300
 
+echo "== Windows packages: the zip, and the installer under Wine in a prefix of its own =="
+tests/package/check_windows_packages.sh "$BUILD"
+
 echo "== Windows stage done in $((SECONDS - started)) s =="

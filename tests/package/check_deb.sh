@@ -51,7 +51,8 @@ purge_added() {
     ADDED_PACKAGES=()
   fi
 }
-trap 'status=$?; purge_added; (exit $status); session_cleanup' EXIT
+# Without set -e here: a failed step must not cut the clean-up short.
+trap 'status=$?; set +e; purge_added; (exit $status); session_cleanup' EXIT
 
 # ---- the package ----
 note "building the package"
@@ -96,7 +97,7 @@ dpkg-deb --contents "$deb" | awk '
 
 program="$WORK/deb/usr/bin/tessivo2d"
 [ -z "$(readelf --syms "$program" | grep -w '\.symtab')" ] || fail "the program keeps its symbol table"
-readelf --section-headers "$program" | grep -q -e ' \.comment ' -e ' \.note ' &&
+readelf --section-headers "$program" | grep -e ' \.comment ' -e ' \.note ' >/dev/null &&
   fail "the program keeps the compiler's .comment or .note section"
 
 # gzip -9n: no file name, no time stamp, and the flag for the best compression.
@@ -161,7 +162,7 @@ chmod 755 "$aptDir"
 cp "$deb" "$aptDir/"
 chmod 644 "$aptDir/$(basename "$deb")"
 localDeb="$aptDir/$(basename "$deb")"
-trap 'status=$?; purge_added; rm -rf "$aptDir"; (exit $status); session_cleanup' EXIT
+trap 'status=$?; set +e; purge_added; rm -rf "$aptDir"; (exit $status); session_cleanup' EXIT
 
 export DEBIAN_FRONTEND=noninteractive
 apt-get install -s -y -q --no-install-recommends "$localDeb" >"$WORK/apt-simulated.log" 2>&1 ||
