@@ -7,7 +7,8 @@
 # build) and checks:
 #   - the zip holds exactly tessivo2d-<version>-win64/ with tessivo2d.exe, LICENSE.txt (the
 #     licence with Windows' line ends) and LEIA-ME.txt;
-#   - the program's version resource and manifest carry the project's version;
+#   - the program's version resource and manifest carry the project's version; the installer
+#     and the uninstaller show the program's icon;
 #   - in a throwaway Wine prefix, twice (into the default folder, 64-bit Program Files, and into
 #     one chosen with /D=): the silent install (/S) puts the program, its licence, its read-me
 #     and the uninstaller in the folder, a Start Menu shortcut to the program, and an entry in
@@ -31,7 +32,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e_windows/run_window_wine.sh"
 readonly WINE_RUN="$here/../../cmake/wine-run.sh"
 
-for tool in unzip strings wine wineserver makensis; do
+for tool in unzip strings wine wineserver makensis python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-dependencies.sh installs it)"
 done
 
@@ -88,6 +89,21 @@ program="$unzipped/tessivo2d.exe"
 grep -aq "name=\"Tessivo2D\" version=\"$version.0\"" "$program" ||
   fail "the program's manifest does not give version $version.0"
 note "$(basename "$zip"): exactly the program, LICENSE.txt and LEIA-ME.txt; the program says it is $version"
+
+# A Windows program's icon resources are the images of its .ico file, byte for byte.
+carries_icon() {
+  python3 - "$here/../../ui/tessivo2d.ico" "$1" <<'EOF_PYTHON'
+import struct, sys
+icon = open(sys.argv[1], "rb").read()
+count = struct.unpack_from("<H", icon, 4)[0]
+program = open(sys.argv[2], "rb").read()
+for entry in range(count):
+    size, offset = struct.unpack_from("<II", icon, 6 + 16 * entry + 8)
+    if program.find(icon[offset:offset + size]) < 0:
+        sys.exit(1)
+EOF_PYTHON
+}
+carries_icon "$setup" || fail "the installer does not show the program's icon (ui/tessivo2d.ico)"
 
 # ---- the installer, in a throwaway Wine prefix ----
 screenOfOurOwn=0
@@ -158,6 +174,7 @@ install_and_uninstall() {
   for file in tessivo2d.exe LICENSE.txt LEIA-ME.txt; do
     cmp -s "$unixFolder/$file" "$unzipped/$file" || fail "the installed $file is not the zip's"
   done
+  carries_icon "$unixFolder/Uninstall.exe" || fail "the uninstaller does not show the program's icon"
   names_path "$startMenu/Tessivo 2D.lnk" "$folder\\tessivo2d.exe" ||
     fail "the Start Menu shortcut does not lead to $folder\\tessivo2d.exe"
 
