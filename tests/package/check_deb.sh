@@ -44,12 +44,17 @@ purge_added() {
     kill "$APP_PID" 2>/dev/null || true
     wait "$APP_PID" 2>/dev/null || true
   fi
-  if [ ${#ADDED_PACKAGES[@]} -gt 0 ]; then
-    note "purging ${ADDED_PACKAGES[*]}"
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${ADDED_PACKAGES[@]}" >>"$WORK/apt.log" 2>&1 ||
-      echo "FAIL: apt-get purge ${ADDED_PACKAGES[*]} failed (see $WORK/apt.log)" >&2
-    ADDED_PACKAGES=()
+  local package known=()
+  for package in "${ADDED_PACKAGES[@]}"; do
+    dpkg-query -W -f='${db:Status-Status}\n' "$package" 2>/dev/null | grep -qvx not-installed &&
+      known+=("$package")
+  done
+  if [ ${#known[@]} -gt 0 ]; then
+    note "purging ${known[*]}"
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${known[@]}" >>"$WORK/apt.log" 2>&1 ||
+      echo "FAIL: apt-get purge ${known[*]} failed (see $WORK/apt.log)" >&2
   fi
+  ADDED_PACKAGES=()
 }
 # Without set -e here: a failed step must not cut the clean-up short.
 trap 'status=$?; set +e; purge_added; (exit $status); session_cleanup' EXIT
@@ -180,6 +185,8 @@ while read -r path; do
 done <"$WORK/paths" >"$WORK/paths-before"
 
 note "apt-get install $localDeb"
+# Purged by the trap from here on, even if the install is cut short.
+ADDED_PACKAGES=(tessivo2d)
 apt-get install -y -q --no-install-recommends "$localDeb" >>"$WORK/apt.log" 2>&1 &&
   installed=1 || installed=0
 installedPackages >"$WORK/packages-after"
