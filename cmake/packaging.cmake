@@ -2,7 +2,7 @@
 #   Linux    tessivo2d_<version>_amd64.deb (Debian's file name), Depends from dpkg-shlibdeps;
 #   Windows  tessivo2d-<version>-win64.zip and tessivo2d-<version>-win64-setup.exe, a 64-bit
 #            NSIS installer (makensis runs on Linux too, so the cross build makes it).
-# Both hold what `cmake --install` puts in place, stripped. Besides the program and its icons
+# Both hold what `cmake --install` puts in place, the program stripped. Besides the program and its icons
 # that is, on Linux, the AppStream metadata, the man page, the machine-readable copyright and
 # the changelog; on Windows, the licence and a short read-me as plain text.
 # Included from the root CMakeLists.txt once the program's target exists.
@@ -35,7 +35,8 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
 endif()
 
 if(WIN32)
-  # Plain text as Windows' own editors expect it: CRLF line ends.
+  # Plain text as Windows' own editors expect it: CRLF line ends (and the read-me, which has
+  # accents, begins with a UTF-8 byte order mark, which Notepad before Windows 10 1903 needs).
   configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${packagingBuild}/LICENSE.txt"
     @ONLY NEWLINE_STYLE CRLF)
   configure_file("${packagingSource}/windows/LEIA-ME.txt.in" "${packagingBuild}/LEIA-ME.txt"
@@ -78,13 +79,15 @@ set(CPACK_PACKAGE_DESCRIPTION_FILE "${packagingSource}/description.txt")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${TESSIVO_HOMEPAGE}")
 set(CPACK_PACKAGE_CONTACT "${TESSIVO_CONTACT}")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-set(CPACK_STRIP_FILES ON)
 # Folders made for the package get the usual modes, whatever the umask of who builds it.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP NSIS)
+  # The program is linked stripped rather than stripped by CPack, so that both packages hold
+  # the very file the build made: a stripped copy would carry the time of its stripping.
+  target_link_options(tessivo2d PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
   set(CPACK_PACKAGE_FILE_NAME "tessivo2d-${PROJECT_VERSION}-win64")
   # Names the installer ...-setup.exe, apart from the zip.
   set(CPACK_PROJECT_CONFIG_FILE "${packagingSource}/windows/per-generator.cmake")
@@ -120,6 +123,7 @@ else()
   # only recommend it.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  set(CPACK_STRIP_FILES ON)
   set(CPACK_TESSIVO_STRIP "${CMAKE_STRIP}")
   set(CPACK_PRE_BUILD_SCRIPTS "${packagingSource}/linux/strip-as-debian.cmake")
   # Bound at start, as Debian links its programs (the relocations then made read-only).

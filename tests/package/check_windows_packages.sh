@@ -80,8 +80,14 @@ unzip -q "$zip" -d "$WORK/zip"
 unzipped="$WORK/zip/$top"
 cmp -s "$unzipped/LICENSE.txt" <(sed 's/$/\r/' "$here/../../LICENSE") ||
   fail "LICENSE.txt is not the licence with CRLF line ends"
-grep -q "^Tessivo 2D $version"$'\r'"$" "$unzipped/LEIA-ME.txt" || fail "LEIA-ME.txt does not name version $version"
+# The read-me: UTF-8 marked as such (older Notepads read it as ANSI otherwise), CRLF line ends,
+# the version on top.
+[ "$(head -n1 "$unzipped/LEIA-ME.txt")" = $'\xef\xbb\xbf'"Tessivo 2D $version"$'\r' ] ||
+  fail "LEIA-ME.txt does not begin with a UTF-8 mark and 'Tessivo 2D $version' and a CRLF"
+awk '!/\r$/ { bad = 1 } END { exit bad }' "$unzipped/LEIA-ME.txt" ||
+  fail "LEIA-ME.txt has lines that do not end in CRLF"
 program="$unzipped/tessivo2d.exe"
+cmp -s "$program" "$build/app/tessivo2d.exe" || fail "the zip's tessivo2d.exe is not the one the build made"
 [ "$(strings -el "$program" | grep -A1 -x ProductVersion | tail -n1)" = "$version" ] ||
   fail "the program's version resource does not give ProductVersion $version"
 [ "$(strings -el "$program" | grep -A1 -x FileVersion | tail -n1)" = "$version.0" ] ||
