@@ -26,6 +26,9 @@ testPackages=(
   libgtest-dev libbenchmark-dev
   xdotool x11-utils imagemagick desktop-file-utils
   valgrind hyperfine time python3
+  # The packages: the Debian one (CPack with dpkg-shlibdeps) and its checks, and the Windows
+  # installer (NSIS) and zip.
+  dpkg-dev file lintian appstream man-db gzip nsis unzip
   # The Windows build (mingw-w64, posix threads; GoogleTest from source) and Wine to test it,
   # with the X11 libraries Wine's display driver loads when a window opens.
   g++-mingw-w64-x86-64-posix googletest
