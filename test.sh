@@ -16,6 +16,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build
 ctest --test-dir build --output-on-failure
 
+echo "== Debian package: built, checked, installed, started and purged =="
+tests/package/check_deb.sh build
+
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build =="
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESSIVO_SANITIZE=ON -DTESSIVO_BUILD_BENCHMARKS=OFF

@@ -87,6 +87,21 @@ void EngineAlone(benchmark::State& state, BenchRule which, NamedRowKernel kernel
   CountCells(state, which);
 }
 
+// What a run of no generations costs: reading the count, the status line, the cursor, the
+// field reset, the display painted white and brought to the screen, the first yield and the
+// end. Every run pays it once, however long it is.
+void RunOfNothing(benchmark::State& state) {
+  auto form = std::make_unique<TForm1>();
+  form->Loaded();
+  form->Show();
+  Application->ProcessMessages();
+  form->Edit1->SetText("0");
+  for (auto _ : state) {
+    form->BitBtn1->Click();
+    Application->ProcessMessages();
+  }
+}
+
 // What one yield costs the window with nothing to draw, and with the 50 rows a generation
 // changes between two yields to bring to the screen: the floor under a whole run's cost.
 void YieldAlone(benchmark::State& state, bool repaintRows) {
@@ -142,6 +157,8 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond);
     }
   }
+  benchmark::RegisterBenchmark("window_run_of_nothing", RunOfNothing)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("yield/nothing_to_draw", YieldAlone, false);
   benchmark::RegisterBenchmark("yield/repaint_50_rows", YieldAlone, true);
   TimeCollector times;

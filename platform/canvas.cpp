@@ -39,12 +39,14 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (left == right || top == bottom) return;
   const std::uint32_t pen = PixelOf(penColor_);
   const std::uint32_t brush = PixelOf(brushColor_);
+  // A row at a time, filled whole, then the outline's two pixels on it: a whole picture
+  // turned white (every run starts so) costs a fill, not a test per pixel.
   for (int y = top; y < bottom; ++y) {
     std::uint32_t* line = bitmap_.ScanLine(y);
     const bool edgeRow = (y == y1 || y == y2 - 1);
-    for (int x = left; x < right; ++x) {
-      line[x] = (edgeRow || x == x1 || x == x2 - 1) ? pen : brush;
-    }
+    std::fill(line + left, line + right, edgeRow ? pen : brush);
+    if (x1 >= left) line[x1] = pen;
+    if (x2 - 1 < right) line[x2 - 1] = pen;
   }
   bitmap_.Modified({left, top, right, bottom});
 }

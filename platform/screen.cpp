@@ -15,7 +15,10 @@ void TScreen::SetCursor(TCursor cursor) {
 }
 
 double TScreen::RefreshRate() const {
-  const double rate = native::ScreenRefreshRate();
-  // A rate the platform does not know, or one no screen has, counts as the common 60 Hz.
-  return rate >= 1.0 && rate <= 1000.0 ? rate : 60.0;
+  return UsableRefreshRate(native::ScreenRefreshRate());
+}
+
+double UsableRefreshRate(double reported) {
+  // Written so that NaN, for which every comparison is false, falls to 60 too.
+  return reported >= 1.0 && reported <= 1000.0 ? reported : 60.0;
 }

@@ -18,3 +18,8 @@ class TScreen {
 };
 
 extern TScreen* Screen;
+
+// The refresh rate to use for a rate the platform reports: the rate itself when a screen can
+// have it, else the common 60 Hz. A platform that does not know says 0, and a broken one may
+// say anything, NaN included.
+double UsableRefreshRate(double reported);

@@ -293,7 +293,7 @@ if [[ $program == *.exe ]]; then
   # A Wine server of the prefix's own for this screen, stopped when the script ends.
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
-  trap 'status=$?; wineserver -k 2>/dev/null || true; (exit $status); session_cleanup' EXIT
+  trap 'status=$?; set +e; wineserver -k 2>/dev/null; (exit $status); session_cleanup' EXIT
 fi
 if [ -r /proc/loadavg ]; then
   note "load average (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"

@@ -26,6 +26,9 @@ testPackages=(
   libgtest-dev libbenchmark-dev
   xdotool x11-utils imagemagick desktop-file-utils
   valgrind hyperfine time python3
+  # The packages: the Debian one (CPack with dpkg-shlibdeps) and its checks, and the Windows
+  # installer (NSIS) and zip.
+  dpkg-dev file lintian appstream man-db gzip nsis unzip
   # Golly's bgolly, which scripts/compare-with-golly.sh measures the program against.
   golly
   # The Windows build (mingw-w64, posix threads; GoogleTest from source) and Wine to test it,

@@ -45,7 +45,7 @@ if [ -n "${PREFIX:-}" ]; then
   export WINEPREFIX=$PREFIX
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
-  trap 'status=$?; wineserver -k 2>/dev/null || true; (exit $status); session_cleanup' EXIT
+  trap 'status=$?; set +e; wineserver -k 2>/dev/null; (exit $status); session_cleanup' EXIT
 fi
 start_program
 app_wait_window 30

@@ -5,6 +5,8 @@
 # The tests run in a Wine prefix of the build's own, build-windows/wine-prefix, made on the
 # first run (about 10 s) and kept; cmake/wine-run.sh makes it and starts every test program
 # in it. One Wine server serves the whole stage and is stopped at its end, also on failure.
+# Last, the Windows packages are made and tried (tests/package/check_windows_packages.sh), the
+# installer in a throwaway Wine prefix of its own.
 # Nothing reaches the desktop or the home folder: no menu entries, no links to it.
 #
 # TESSIVO_SKIP_WINDOWS=1 skips the stage (for a quicker ./test.sh while working; CI never sets
@@ -64,5 +66,8 @@ TESSIVO_WINE_LINGER='' cmake/wine-run.sh "$WINEPREFIX" cmd /c exit
 export TESSIVO_WINE_LINGER=''
 
 ctest --test-dir "$BUILD" --output-on-failure --no-tests=error --timeout 300
+
+echo "== Windows packages: the zip, and the installer under Wine in a prefix of its own =="
+tests/package/check_windows_packages.sh "$BUILD"
 
 echo "== Windows stage done in $((SECONDS - started)) s =="

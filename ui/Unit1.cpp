@@ -23,6 +23,13 @@ bool IsPatternCell(int column, int row) {
          row < RuleTable::kPatternRows;
 }
 
+// What the status line says when a run is over: that it ran to its end, or where Esc stopped
+// it.
+std::string RunOverText(std::int32_t done, std::int32_t generations) {
+  if (done >= generations) return "Pronto";
+  return "Interrompido na geração " + std::to_string(done) + " de " + std::to_string(generations);
+}
+
 // Turns a picture white from (0, 0) to (width − 1, height − 1).
 void PaintWhite(TCanvas& canvas, int width, int height) {
   canvas.SetBrushColor(clWhite);
@@ -208,8 +215,6 @@ void TForm1::BitBtn1Click() {
 
   BitBtn1->SetEnabled(true);
   Screen->SetCursor(crDefault);
-  StatusBar1->SetSimpleText(done < generations ? "Interrompido na geração " + std::to_string(done) +
-                                                     " de " + std::to_string(generations)
-                                               : "Pronto");
+  StatusBar1->SetSimpleText(RunOverText(done, generations));
   if (focused != nullptr && focused->Enabled()) focused->SetFocus();
 }

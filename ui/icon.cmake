@@ -9,14 +9,21 @@ function(tessivo_add_icon target)
   include(GNUInstallDirs)
   set(dir "${CMAKE_CURRENT_FUNCTION_LIST_DIR}")
   if(WIN32)
-    # The icon, the version information and the manifest (common controls 6), which the
-    # resource compiler finds beside the script.
-    target_sources(${target} PRIVATE "${dir}/tessivo2d.rc")
-    set_property(SOURCE "${dir}/tessivo2d.rc" APPEND PROPERTY OBJECT_DEPENDS
-      "${dir}/tessivo2d.ico" "${dir}/tessivo2d.exe.manifest")
-    set_property(SOURCE "${dir}/tessivo2d.rc" APPEND PROPERTY INCLUDE_DIRECTORIES "${dir}")
+    # The icon, the version information and the manifest (common controls 6), the last two
+    # with the project's version. The resource compiler finds the icon in this folder and
+    # the manifest beside the configured script.
+    set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}-resources")
+    configure_file("${dir}/tessivo2d.rc.in" "${generated}/tessivo2d.rc" @ONLY)
+    configure_file("${dir}/tessivo2d.exe.manifest.in" "${generated}/tessivo2d.exe.manifest" @ONLY)
+    target_sources(${target} PRIVATE "${generated}/tessivo2d.rc")
+    set_property(SOURCE "${generated}/tessivo2d.rc" APPEND PROPERTY OBJECT_DEPENDS
+      "${dir}/tessivo2d.ico" "${generated}/tessivo2d.exe.manifest")
+    set_property(SOURCE "${generated}/tessivo2d.rc" APPEND PROPERTY INCLUDE_DIRECTORIES
+      "${generated}" "${dir}")
   elseif(NOT APPLE)
-    install(FILES "${dir}/tessivo2d.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+    # Named after the program's id, as the AppStream metadata names its launcher.
+    install(FILES "${dir}/tessivo2d.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications"
+      RENAME "${TESSIVO_APP_ID}.desktop")
     foreach(size 16 32 256)
       install(FILES "${dir}/tessivo2d-${size}.png"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPen>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -82,11 +81,16 @@ class ImageWidget final : public QWidget {
     // Drawn pixel for pixel; on a scaled screen each pixel becomes a block, never a blur.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(event->rect(), pixels, event->rect());
-    // The keyboard's place, drawn over the picture and never into it.
+    // The keyboard's place, drawn over the picture and never into it: the marker's edge
+    // pixels, as four one-pixel bands. A stroked rectangle leaves out its bottom-right corner
+    // when the repaint takes in that corner but not the whole outline.
     if (hasFocus() && !marker_.isEmpty()) {
-      painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(marker_.adjusted(0, 0, -1, -1));
+      const QColor highlight = palette().color(QPalette::Highlight);
+      const QRect& m = marker_;
+      painter.fillRect(QRect(m.left(), m.top(), m.width(), 1), highlight);
+      painter.fillRect(QRect(m.left(), m.bottom(), m.width(), 1), highlight);
+      painter.fillRect(QRect(m.left(), m.top(), 1, m.height()), highlight);
+      painter.fillRect(QRect(m.right(), m.top(), 1, m.height()), highlight);
     }
   }
 

@@ -12,10 +12,6 @@ namespace {
 // The form whose window's destruction ends the message loop, while it runs.
 HWND mainFormWindow = nullptr;
 
-}  // namespace
-
-namespace {
-
 // A key pressed without Alt. While no control has the focus (the button of a run is disabled
 // while it had it), Windows sends every key to the active window as a system key.
 bool IsKeyPress(const MSG& message) {

@@ -161,7 +161,7 @@ if ! (return 0 2>/dev/null); then
     export WINEPREFIX=$PREFIX
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
-    trap 'status=$?; wineserver -k 2>/dev/null || true; (exit $status); session_cleanup' EXIT
+    trap 'status=$?; set +e; wineserver -k 2>/dev/null; (exit $status); session_cleanup' EXIT
   fi
   note "screen $DISPLAY"
   app_start_wine "$program"

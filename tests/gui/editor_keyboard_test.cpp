@@ -1,5 +1,10 @@
-// The rule editor from the keyboard, undo and redo, the editor's tip, and where the focus is
-// after a run.
+// The rule editor from the keyboard and its outline on the screen, undo and redo with their
+// shortcuts, the editor's tip, and where the focus is after a run.
+
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
 
 #include "window_fixture.h"
 
@@ -23,6 +28,47 @@ class EditorKeyboardTest : public WindowTest {
   }
 
   void Press(TKey key, TShiftState shift = 0) { driver->PressKey(key, shift); }
+
+  // Moves the editor's cursor to a cell from wherever it is, with the focus in the editor.
+  void MoveCursorTo(TPoint cell) {
+    Press(vkHome);
+    Press(vkPrior);
+    for (int c = 0; c < cell.X; ++c) Press(vkRight);
+    for (int r = 0; r < cell.Y; ++r) Press(vkDown);
+  }
+
+  // Where the cursor is, as the squares show its pattern: both coordinates at once.
+  bool CursorIsAt(TPoint cell) const {
+    return SquareColours() == SquaresFor(PatternAt(cell.X, cell.Y));
+  }
+
+  // The editor on the screen around a rule cell, from two pixels left of and above its square
+  // to two right of and below it: with `outlined`, the outline on the white gaps around the
+  // square, all in one colour that is neither black nor white, and the picture elsewhere;
+  // without, the picture alone.
+  ::testing::AssertionResult ShownAroundCell(TPoint cell, bool outlined) {
+    TImage& editor = *form->Image2;
+    const int left = 5 * cell.X - 1, top = 5 * cell.Y - 1, right = left + 5, bottom = top + 5;
+    std::optional<TColor> outline;
+    for (int y = std::max(top - 1, 0); y <= std::min(bottom + 1, editor.Height() - 1); ++y) {
+      for (int x = std::max(left - 1, 0); x <= std::min(right + 1, editor.Width() - 1); ++x) {
+        const bool onOutline = outlined && x >= left && x <= right && y >= top && y <= bottom &&
+                               (x == left || x == right || y == top || y == bottom);
+        const TColor shown = driver->ShownPixel(editor, {x, y});
+        if (onOutline && !outline) outline = shown;
+        const TColor expected = onOutline ? *outline : ColourAt(editor, x, y);
+        if (shown != expected) {
+          return ::testing::AssertionFailure()
+                 << "pixel (" << x << ", " << y << ") shows " << std::hex << shown << " for "
+                 << expected << (onOutline ? ", the outline's colour" : ", the picture's");
+        }
+      }
+    }
+    if (outline == clBlack || outline == clWhite) {
+      return ::testing::AssertionFailure() << "an outline the picture's own colour";
+    }
+    return ::testing::AssertionSuccess();
+  }
 
   std::vector<int> SetPatterns() const {
     std::vector<int> set;
@@ -66,6 +112,54 @@ TEST_F(EditorKeyboardTest, KeysMoveTheCursorAndSpaceFlipsItsCell) {
   Press(vkSpace);
   EXPECT_TRUE(SetPatterns().empty());
   EXPECT_TRUE(EditorShowsRule());
+}
+
+TEST_F(EditorKeyboardTest, EachKeyMovesTheCursorAlongOneCoordinateAndKeepsTheOther) {
+  TabIntoEditor();
+  struct Case {
+    TPoint from;
+    TKey key;
+    TPoint to;
+  };
+  const Case cases[] = {
+      {{13, 7}, vkLeft, {12, 7}},
+      {{13, 7}, vkRight, {14, 7}},
+      {{13, 7}, vkUp, {13, 6}},
+      {{13, 7}, vkDown, {13, 8}},
+      {{13, 7}, vkHome, {0, 7}},
+      {{13, 7}, vkEnd, {31, 7}},
+      {{13, 7}, vkPrior, {13, 0}},
+      {{13, 7}, vkNext, {13, 15}},
+      // At an edge of the editor the cursor stays where it is.
+      {{0, 7}, vkLeft, {0, 7}},
+      {{31, 7}, vkRight, {31, 7}},
+      {{13, 0}, vkUp, {13, 0}},
+      {{13, 15}, vkDown, {13, 15}},
+      {{0, 7}, vkHome, {0, 7}},
+      {{31, 7}, vkEnd, {31, 7}},
+      {{13, 0}, vkPrior, {13, 0}},
+      {{13, 15}, vkNext, {13, 15}},
+  };
+  for (const Case& c : cases) {
+    MoveCursorTo(c.from);
+    ASSERT_TRUE(CursorIsAt(c.from)) << "(" << c.from.X << ", " << c.from.Y << ")";
+    Press(c.key);
+    EXPECT_TRUE(CursorIsAt(c.to)) << "key " << c.key << " from (" << c.from.X << ", " << c.from.Y
+                                  << ") to (" << c.to.X << ", " << c.to.Y << ")";
+  }
+}
+
+TEST_F(EditorKeyboardTest, TheOutlineLiesOnTheGapsAroundTheCursorsCell) {
+  RandomRule("");  // every cell black but pattern 0's: an outline off the gaps shows on them
+  TabIntoEditor();
+  const TPoint cells[] = {{13, 7}, {0, 0}, {31, 15}, {31, 0}, {0, 15}, {1, 1}};
+  for (const TPoint cell : cells) {
+    MoveCursorTo(cell);
+    EXPECT_TRUE(ShownAroundCell(cell, true)) << "(" << cell.X << ", " << cell.Y << ")";
+  }
+  EXPECT_TRUE(EditorShowsRule()) << "the outline is drawn over the picture, never into it";
+  driver->PressTab();
+  EXPECT_TRUE(ShownAroundCell(cells[std::size(cells) - 1], false)) << "gone with the focus";
 }
 
 TEST_F(EditorKeyboardTest, TheCursorKeepsItsPlaceWhileTheFocusComesAndGoes) {
@@ -112,6 +206,58 @@ TEST_F(EditorKeyboardTest, UndoAndRedoGoThroughFlipsAndRandomRules) {
   Press(KeyOfLetter('y'), ssCtrl);
   EXPECT_EQ(SetPatterns(), std::vector<int>{0});
   EXPECT_TRUE(EditorShowsRule());
+}
+
+TEST_F(EditorKeyboardTest, OnlyTheNamedShortcutsUndoAndRedo) {
+  ClickPatterns({1, 2});
+  Press(KeyOfLetter('z'), ssCtrl);
+  // The rule the shortcuts start from, with a step to undo and one to redo.
+  const std::vector<int> current{1}, undone, redone{1, 2};
+  ASSERT_EQ(SetPatterns(), current);
+  enum class Does { kNothing, kUndo, kRedo };
+  struct Case {
+    char letter;
+    TShiftState shift;
+    Does does;
+  };
+  const Case cases[] = {
+      {'z', ssCtrl, Does::kUndo},
+      {'z', ssCtrl | ssShift, Does::kRedo},
+      {'y', ssCtrl, Does::kRedo},
+      {'y', ssCtrl | ssShift, Does::kNothing},
+      {'z', ssCtrl | ssAlt, Does::kNothing},
+      {'z', ssCtrl | ssAlt | ssShift, Does::kNothing},
+      {'y', ssCtrl | ssAlt, Does::kNothing},
+      {'z', ssAlt, Does::kNothing},
+      {'z', ssAlt | ssShift, Does::kNothing},
+      {'y', ssAlt, Does::kNothing},
+      {'z', ssShift, Does::kNothing},
+      {'y', ssShift, Does::kNothing},
+      {'z', 0, Does::kNothing},
+      {'y', 0, Does::kNothing},
+  };
+  // On a button and in the editor.
+  for (TControl* focus : std::initializer_list<TControl*>{form->BitBtn1, form->Image2}) {
+    if (focus == form->Image2) {
+      TabIntoEditor();
+    } else {
+      focus->SetFocus();
+    }
+    for (const Case& c : cases) {
+      Press(KeyOfLetter(c.letter), c.shift);
+      const std::vector<int>& expected = c.does == Does::kUndo   ? undone
+                                         : c.does == Does::kRedo ? redone
+                                                                 : current;
+      EXPECT_EQ(SetPatterns(), expected)
+          << c.letter << " with shift state " << c.shift << " on " << focus->Name();
+      EXPECT_TRUE(EditorShowsRule());
+      ASSERT_EQ(driver->FocusedControl(*form), focus);
+      // Back to where the next one starts from.
+      if (c.does == Does::kUndo) Press(KeyOfLetter('y'), ssCtrl);
+      if (c.does == Does::kRedo) Press(KeyOfLetter('z'), ssCtrl);
+      ASSERT_EQ(SetPatterns(), current);
+    }
+  }
 }
 
 TEST_F(EditorKeyboardTest, AnUndoDuringARunAppliesFromTheNextCell) {

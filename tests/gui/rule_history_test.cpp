@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "pattern_hint.h"
+#include "window_fixture.h"
 
 namespace tessivo::testing {
 namespace {
@@ -59,6 +62,33 @@ TEST(PatternHint, NamesTheLiveCellsAsTheStepReadsThem) {
       {320, "Padrão 320 — vivas: abaixo à esquerda, abaixo à direita"},
   };
   for (const Case& c : cases) EXPECT_EQ(PatternHint(c.pattern), c.hint);
+}
+
+TEST(PatternHint, NamesEachNeighbourOnTheSideTheStepFindsItOn) {
+  // Each cell of the neighbourhood alone: its pattern, where it lies from the cell on the
+  // field (rows growing downwards), and its name. The squares show each row mirrored left to
+  // right, which makes the sides easy to get wrong: the field decides them.
+  struct Case {
+    int pattern;
+    TPoint offset;
+    const char* name;
+  };
+  const Case cases[] = {
+      {4, {-1, -1}, "acima à esquerda"},   {2, {0, -1}, "acima"},
+      {1, {1, -1}, "acima à direita"},     {32, {-1, 0}, "à esquerda"},
+      {16, {0, 0}, "a própria célula"},    {8, {1, 0}, "à direita"},
+      {256, {-1, 1}, "abaixo à esquerda"}, {128, {0, 1}, "abaixo"},
+      {64, {1, 1}, "abaixo à direita"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PatternHint(c.pattern),
+              "Padrão " + std::to_string(c.pattern) + " — vivas: " + c.name);
+    // With only that pattern set, one generation from the centre seed leaves alive just the
+    // cell that has the seed at that place around it.
+    RuleTable rule;
+    rule.ToggleRuleEntry(c.pattern % 32, c.pattern / 32);
+    EXPECT_EQ(LiveCellsAfter(rule, 1), (Cells{{330 - c.offset.X, 179 - c.offset.Y}})) << c.name;
+  }
 }
 
 }  // namespace

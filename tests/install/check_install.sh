@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs a configured and built tree into temporary folders and checks what lands where.
 #
-#   check_install.sh CMAKE BUILD_DIR SOURCE_DIR
+#   check_install.sh CMAKE BUILD_DIR SOURCE_DIR APP_ID
 #
 # First with DESTDIR (a file meant for a path outside the prefix lands harmlessly inside
 # DESTDIR, where the listing shows it), then with only --prefix, whose install manifest must
 # name nothing outside the prefix. Both times the tree must be exactly: the program in bin,
-# the desktop entry in share/applications, one icon per size in share/icons/hicolor; the entry
-# must pass desktop-file-validate without a word, and name the installed program and icon.
+# the desktop entry in share/applications and the AppStream metadata in share/metainfo, both
+# named after the program's id, one icon per size in share/icons/hicolor, the man page, and
+# the copyright and changelog in share/doc/tessivo2d; the entry must pass desktop-file-validate
+# without a word, and name the installed program and icon. (What the Debian package adds to
+# these checks is tests/package/check_deb.sh's.)
 set -euo pipefail
 
-cmake=$1 build=$2 source=$3
+cmake=$1 build=$2 source=$3 appId=$4
 
 fail() {
   echo "FAIL: $*" >&2
@@ -32,10 +35,14 @@ cleanUp() {
 trap cleanUp EXIT
 
 expected="bin/tessivo2d
-share/applications/tessivo2d.desktop
+share/applications/$appId.desktop
+share/doc/tessivo2d/changelog.gz
+share/doc/tessivo2d/copyright
 share/icons/hicolor/16x16/apps/tessivo2d.png
 share/icons/hicolor/256x256/apps/tessivo2d.png
-share/icons/hicolor/32x32/apps/tessivo2d.png"
+share/icons/hicolor/32x32/apps/tessivo2d.png
+share/man/man1/tessivo2d.1.gz
+share/metainfo/$appId.metainfo.xml"
 
 # Every file and link under $1, relative to it, sorted.
 listTree() {
@@ -60,7 +67,7 @@ checkPrefix() {
 
   [ -x "$prefix/bin/tessivo2d" ] || fail "bin/tessivo2d is not executable"
 
-  local entry="$prefix/share/applications/tessivo2d.desktop" report
+  local entry="$prefix/share/applications/$appId.desktop" report
   report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate failed: $report"
   [ -z "$report" ] || fail "desktop-file-validate has something to say: $report"
   cmp -s "$entry" "$source/ui/tessivo2d.desktop" || fail "the installed desktop entry differs"
