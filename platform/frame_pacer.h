@@ -19,6 +19,9 @@ class FramePacer {
   bool RepaintDue() const { return pacer_.Due(); }
   // A repaint was asked for now.
   void Repainted() { pacer_.Done(); }
+  // The same at a time the caller read.
+  bool RepaintDueAt(Clock::time_point now) const { return pacer_.DueAt(now); }
+  void RepaintedAt(Clock::time_point now) { pacer_.DoneAt(now); }
 
   Clock::duration FrameInterval() const { return pacer_.Interval(); }
 

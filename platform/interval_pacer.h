@@ -13,9 +13,18 @@ class IntervalPacer {
 
   explicit IntervalPacer(Clock::duration interval, Now now = &Clock::now);
 
-  bool Due() const;
+  bool Due() const { return DueAt(now_()); }
   // It was done now.
-  void Done();
+  void Done() { DoneAt(now_()); }
+
+  // The same at a time read from ReadClock(), for a caller that paces several things by one
+  // reading of the clock.
+  Clock::time_point ReadClock() const { return now_(); }
+  bool DueAt(Clock::time_point now) const { return !done_ || now - last_ >= interval_; }
+  void DoneAt(Clock::time_point now) {
+    done_ = true;
+    last_ = now;
+  }
 
   Clock::duration Interval() const { return interval_; }
 

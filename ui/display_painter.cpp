@@ -20,15 +20,25 @@ DisplayPainter::DisplayPainter(TBitmap& display, FramePacer repaints, IntervalPa
       stride_(display.PixelsPerRow()) {}
 
 void DisplayPainter::Present() {
-  if (top_ <= bottom_) display_.RowsModified(static_cast<int>(top_), static_cast<int>(bottom_));
-  top_ = PTRDIFF_MAX;
-  bottom_ = PTRDIFF_MIN;
+  AskForRepaint();
   repaints_.Repainted();
 }
 
+void DisplayPainter::AskForRepaint() {
+  if (top_ <= bottom_) display_.RowsModified(static_cast<int>(top_), static_cast<int>(bottom_));
+  top_ = PTRDIFF_MAX;
+  bottom_ = PTRDIFF_MIN;
+}
+
+// Thousands of yields a second, most of which do nothing: the clock is read once for both
+// decisions, and again only after the messages were handled.
 void DisplayPainter::PresentAndYield() {
-  if (repaints_.RepaintDue()) Present();
-  if (!polls_.Due()) return;
+  const auto now = polls_.ReadClock();
+  if (repaints_.RepaintDueAt(now)) {
+    AskForRepaint();
+    repaints_.RepaintedAt(now);
+  }
+  if (!polls_.DueAt(now)) return;
   handleMessages_();
   polls_.Done();
   // Anything may have happened to the picture meanwhile; find its pixels afresh.

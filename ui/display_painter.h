@@ -54,6 +54,8 @@ class DisplayPainter final : public tessivo::FieldPainter {
  private:
   static constexpr std::uint32_t kColours[2] = {PixelOf(clWhite), PixelOf(clBlack)};
 
+  void AskForRepaint();
+
   void MarkRow(std::ptrdiff_t y) {
     top_ = std::min(top_, y);
     bottom_ = std::max(bottom_, y);
