@@ -31,13 +31,16 @@ class RleLines {
 }  // namespace
 
 std::string RleText(const RuleStates& rule, const LiveCells& isLive) {
-  std::string text = "#C Tessivo 2D\n";
+  // Golly reads the position only from a file's first line (without it, it centres the
+  // header's box in the plane, which here comes to the same place).
+  std::string text = "#CXRLE Pos=";
+  text += std::to_string(kRleLeft) + "," + std::to_string(kRleTop) + "\n";
+  text += "#C Tessivo 2D\n";
   if (BornFromNothing(rule)) {
     text +=
         "#C A regra tem B0: aqui a moldura morta fica morta; simuladores que emulam B0 "
         "invertendo o campo calculam outra coisa num plano limitado.\n";
   }
-  text += "#CXRLE Pos=" + std::to_string(kRleLeft) + "," + std::to_string(kRleTop) + "\n";
   const std::string plane = std::to_string(kRleWidth) + "," + std::to_string(kRleHeight);
   text += "x = " + std::to_string(kRleWidth) + ", y = " + std::to_string(kRleHeight) +
           ", rule = " + MapRuleText(rule) + ":P" + plane + "\n";

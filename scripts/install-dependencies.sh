@@ -26,6 +26,8 @@ testPackages=(
   libgtest-dev libbenchmark-dev
   xdotool x11-utils imagemagick desktop-file-utils
   valgrind hyperfine time python3
+  # Golly's bgolly runs the files the program saves, to compare with the program's own runs.
+  golly
   # The Windows build (mingw-w64, posix threads; GoogleTest from source) and Wine to test it,
   # with the X11 libraries Wine's display driver loads when a window opens.
   g++-mingw-w64-x86-64-posix googletest

@@ -29,14 +29,14 @@ TEST(RleWriter, WritesTheProgramThePlaneAndTheRuleAboveTheCells) {
   const CellSet seed = {{330, 179}};
   const std::string map = MapRuleText(Life());
   EXPECT_EQ(RleText(Life(), From(seed)),
-            "#C Tessivo 2D\n"
             "#CXRLE Pos=-329,-178\n"
+            "#C Tessivo 2D\n"
             "x = 659, y = 357, rule = " +
                 map + kHeaderEnd +
                 "\n"
                 "178$329bo!\n");
   EXPECT_EQ(RleText(Life(), From({})),
-            "#C Tessivo 2D\n#CXRLE Pos=-329,-178\nx = 659, y = 357, rule = " + map + kHeaderEnd +
+            "#CXRLE Pos=-329,-178\n#C Tessivo 2D\nx = 659, y = 357, rule = " + map + kHeaderEnd +
                 "\n!\n");
   // The corners of the inner field, and runs that end on the last column.
   EXPECT_EQ(DecodeRle(RleText(Life(), From({{1, 1}, {659, 357}}))).lines.back(), "o356$658bo!");
@@ -48,7 +48,7 @@ TEST(RleWriter, SaysWhenTheRuleIsBornFromNothing) {
   RuleStates bornFromNothing;
   bornFromNothing[0] = true;
   const std::string text = RleText(bornFromNothing, From({}));
-  EXPECT_EQ(DecodeRle(text).lines[1],
+  EXPECT_EQ(DecodeRle(text).lines[2],
             "#C A regra tem B0: aqui a moldura morta fica morta; simuladores que emulam B0 "
             "invertendo o campo calculam outra coisa num plano limitado.");
   EXPECT_EQ(RleText(Life(), From({})).find("B0"), std::string::npos);
