@@ -69,6 +69,16 @@ TEST_F(RuleFileTest, ReadsTheRuleOfASavedFileAndOfATextFile) {
   ASSERT_TRUE(text.Ok()) << text.Error();
   EXPECT_EQ(text.Value(), Life());
 
+  // A name beyond ASCII, which Windows takes only in its wide form; messages name it in UTF-8.
+  const fs::path accented = folder_ / fs::path(u8"regra de ação.rle");
+  ASSERT_TRUE(SaveRleFile(accented, rule, [](int, int) { return false; }).Ok());
+  EXPECT_EQ(ReadRuleFile(accented).Value(), rule);
+  const fs::path missing = folder_ / fs::path(u8"não há.rle");
+  const std::u8string name = missing.u8string();
+  const std::string opening =
+      "Não foi possível abrir " + std::string(name.begin(), name.end()) + ": ";
+  EXPECT_EQ(ReadRuleFile(missing).Error().rfind(opening, 0), 0u) << ReadRuleFile(missing).Error();
+
   // Just 1 MiB is still read.
   std::string large = "B3/S23\n";
   large.resize(kRuleFileLimit, '#');
