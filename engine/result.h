@@ -35,7 +35,10 @@ template <>
 class [[nodiscard]] Result<void> {
  public:
   static Result Success() { return Result({}); }
-  static Result Failure(std::string error) { return Result(std::move(error)); }
+  // `error` names the failure; an empty one still counts as a failure.
+  static Result Failure(std::string error) {
+    return Result(error.empty() ? std::string("erro") : std::move(error));
+  }
 
   bool Ok() const { return error_.empty(); }
   explicit operator bool() const { return Ok(); }

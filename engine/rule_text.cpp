@@ -114,11 +114,11 @@ RuleStates OuterTotalistic(const std::bitset<9>& birth, const std::bitset<9>& su
 Reading ReadBirthSurvival(std::string_view text) {
   std::bitset<9> parts[2];  // birth, survival
   std::size_t at = 0;
-  char first = 0;
+  char previous = 0;  // the letter of the part read before
   for (int i = 0; i < 2; ++i) {
     if (i == 1 && at < text.size() && text[at] == '/') ++at;
     if (at == text.size()) {
-      return Reading::Failure(std::string("falta a parte ") + (first == 'B' ? 'S' : 'B') +
+      return Reading::Failure(std::string("falta a parte ") + (previous == 'B' ? 'S' : 'B') +
                               " da regra B/S");
     }
     const char letter = Upper(text[at]);
@@ -126,20 +126,15 @@ Reading ReadBirthSurvival(std::string_view text) {
       return Reading::Failure("o caractere " + QuoteCharacter(text.substr(at)) +
                               " não cabe na regra B/S");
     }
-    if (letter == first) {
+    if (letter == previous) {
       return Reading::Failure(std::string("a parte ") + letter +
                               " aparece duas vezes na regra B/S");
     }
-    first = letter;
+    previous = letter;
     ++at;
-    Counts counts = ReadCounts(text, at, letter);
+    const Counts counts = ReadCounts(text, at, letter);
     if (counts.error) return Reading::Failure(*counts.error);
     parts[letter == 'B' ? 0 : 1] = counts.counts;
-    if (i == 0 && at < text.size() && text[at] != '/' && Upper(text[at]) != 'B' &&
-        Upper(text[at]) != 'S') {
-      return Reading::Failure("o caractere " + QuoteCharacter(text.substr(at)) +
-                              " não cabe na regra B/S");
-    }
   }
   if (at < text.size()) return TextAfterRule(text.substr(at));
   return Reading::Success(OuterTotalistic(parts[0], parts[1]));
