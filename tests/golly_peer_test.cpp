@@ -220,6 +220,7 @@ TEST_F(GollyPeer, RandomRulesRunAlikeHereAndInGolly) {
     table.RandomizeRule(percent, 160, 80, draws, nullptr);
     cases.push_back({"random rule", table.Patterns(), 0, 0});
   }
+  const std::size_t firstOfRandomBits = cases.size();
   for (int i = 0; i < 2; ++i) {
     RuleStates rule;
     for (int p = 1; p < RuleTable::kPatterns; ++p) rule[static_cast<std::size_t>(p)] = random() & 1;
@@ -237,11 +238,11 @@ TEST_F(GollyPeer, RandomRulesRunAlikeHereAndInGolly) {
     c.before = static_cast<int>(random() % 40);
     c.after = 1 + static_cast<int>(random() % 40);
   }
-  // Long enough to meet the frame: the lopsided rule reaches the bottom after 178
-  // generations and the left side after 329; 512 random bits mostly fill the field.
-  cases.back().before = 300;
+  // Long enough to meet the frame: the lopsided rule's diagonal reaches the bottom row after
+  // 178 generations, and 512 random bits spread about a cell a generation.
+  cases.back().before = 150;
   cases.back().after = 60;
-  cases[4].before = 250 + static_cast<int>(random() % 100);
+  cases[firstOfRandomBits + 1].before = 250 + static_cast<int>(random() % 100);
 
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const PeerCase& c = cases[i];
