@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs every test: once as the program is built for use,
-# once more under AddressSanitizer and UndefinedBehaviorSanitizer, fuzzes the number fields,
-# then builds for Windows and runs those tests under Wine (TESSIVO_SKIP_WINDOWS=1 skips that).
+# once more under AddressSanitizer and UndefinedBehaviorSanitizer, fuzzes the number fields and
+# the rule reader, then builds for Windows and runs those tests under Wine
+# (TESSIVO_SKIP_WINDOWS=1 skips that).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -26,15 +27,22 @@ cmake --build build-sanitize
 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure
 
-echo "== Fuzzing the number fields for ${TESSIVO_FUZZ_SECONDS:=30} s =="
+echo "== Fuzzing the number fields and the rule reader, ${TESSIVO_FUZZ_SECONDS:=20} s each =="
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESSIVO_BUILD_GUI=OFF -DTESSIVO_BUILD_TESTS=OFF -DTESSIVO_BUILD_BENCHMARKS=OFF \
   -DTESSIVO_BUILD_FUZZERS=ON
 cmake --build build-fuzz
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-cp fuzz/corpus/* "$corpus"/
-build-fuzz/fuzz/number_field_fuzzer -max_total_time="$TESSIVO_FUZZ_SECONDS" \
-  -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus" 2>&1 | tail -n 12
+fuzz() {  # fuzz TARGET CORPUS [OPTION...]: from a copy of the corpus, which stays as it is
+  local target=$1 seeds=$2
+  shift 2
+  mkdir -p "$corpus/$target"
+  cp "$seeds"/* "$corpus/$target"/
+  build-fuzz/fuzz/"$target" -max_total_time="$TESSIVO_FUZZ_SECONDS" \
+    -artifact_prefix=build-fuzz/ -print_final_stats=1 "$@" "$corpus/$target" 2>&1 | tail -n 12
+}
+fuzz number_field_fuzzer fuzz/corpus
+fuzz rule_reader_fuzzer fuzz/rule_corpus -dict=fuzz/rule.dict
 
 scripts/windows-tests.sh

@@ -29,6 +29,26 @@ std::int32_t RuleTable::ToggleRuleEntry(int column, int row) {
   return entry;
 }
 
+RuleTable::States RuleTable::Patterns() const {
+  States states;
+  for (int p = 0; p < kPatterns; ++p) states[static_cast<std::size_t>(p)] = (NextState(p) & 1) != 0;
+  return states;
+}
+
+void RuleTable::AssignPatterns(const States& states, const ToggleCallback& onToggle) {
+  for (int column = 0; column < kColumns; ++column) {
+    for (int row = 0; row < kRows; ++row) {
+      const bool pattern = column < kPatternColumns && row < kPatternRows;
+      const bool wanted =
+          pattern && states[static_cast<std::size_t>(row * kPatternColumns + column)];
+      // The engine reads an entry's lowest bit, which a toggle flips.
+      if (((Entry(column, row) & 1) != 0) == wanted) continue;
+      const std::int32_t value = ToggleRuleEntry(column, row);
+      if (onToggle) onToggle(column, row, value);
+    }
+  }
+}
+
 void RuleTable::ThrowPatternOutOfRange() {
   throw std::out_of_range("pattern number outside 0-511");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 
@@ -28,6 +29,8 @@ class RuleTable {
   static constexpr int kPatterns = kPatternColumns * kPatternRows;
 
   using ToggleCallback = std::function<void(int column, int row, std::int32_t value)>;
+  // A whole rule apart from any table: bit p is the next state for pattern p.
+  using States = std::bitset<kPatterns>;
 
   // Sets every entry, margin included, to 0.
   void ClearRule();
@@ -51,6 +54,15 @@ class RuleTable {
   void RandomizeRule(std::int32_t percent, int width, int height, RandomSource& random,
                      const ToggleCallback& onToggle);
 
+  // The next state of every pattern, as the engine computes with them.
+  States Patterns() const;
+
+  // Makes the rule exactly `states`, with the margin cleared, by toggling every entry that
+  // differs: `onToggle` hears of each toggle, as from RandomizeRule, and an entry that is
+  // already right is left alone. Recording the rule in the editor's history first makes the
+  // whole change one undo step.
+  void AssignPatterns(const States& states, const ToggleCallback& onToggle);
+
   // The entry at (column, row); throws std::out_of_range outside the table.
   std::int32_t Entry(int column, int row) const;
 
@@ -72,6 +84,8 @@ class RuleTable {
   std::array<std::array<std::int32_t, kRows>, kColumns> entries_{};
   std::uint64_t revision_ = 0;
 };
+
+using RuleStates = RuleTable::States;
 
 // The editor's cell pitch: each rule cell is a 5 × 5 block of the editor picture.
 constexpr int kEditorCellPitch = 5;

@@ -29,7 +29,8 @@ testPackages=(
   # The packages: the Debian one (CPack with dpkg-shlibdeps) and its checks, and the Windows
   # installer (NSIS) and zip.
   dpkg-dev file lintian appstream man-db gzip nsis unzip
-  # Golly's bgolly, which scripts/compare-with-golly.sh measures the program against.
+  # Golly's bgolly: it runs the files the program saves, to compare with the program's own
+  # runs, and scripts/compare-with-golly.sh measures the program against it.
   golly
   # The Windows build (mingw-w64, posix threads; GoogleTest from source) and Wine to test it,
   # with the X11 libraries Wine's display driver loads when a window opens.

@@ -171,5 +171,36 @@ TEST(RandomRule, APictureLargerThanTheTableNeverWalksOffIt) {
   EXPECT_EQ(none.draws, 0u);
 }
 
+TEST(AssignPatterns, MakesTheRuleExactlyTheStatesByTogglingWhatDiffers) {
+  RuleTable rule;
+  for (const auto& [c, r] : {std::pair{1, 0}, {16, 0}, {31, 15}, {32, 3}, {7, 16}, {32, 16}})
+    rule.ToggleRuleEntry(c, r);
+  RuleStates wanted;
+  for (const int p : {0, 16, 65, 511}) wanted[static_cast<std::size_t>(p)] = true;
+  const std::uint64_t revision = rule.Revision();
+
+  std::vector<Toggle> toggles;
+  rule.AssignPatterns(wanted, [&](int c, int r, std::int32_t v) { toggles.emplace_back(c, r, v); });
+
+  EXPECT_EQ(rule.Patterns(), wanted);
+  for (int c = 0; c < RuleTable::kColumns; ++c) {
+    for (int r = 0; r < RuleTable::kRows; ++r) {
+      if (c == RuleTable::kPatternColumns || r == RuleTable::kPatternRows) {
+        EXPECT_EQ(rule.Entry(c, r), 0) << "the margin is cleared: " << c << "," << r;
+      }
+    }
+  }
+  // Pattern 1 cleared, 0 and 65 set, 16 and 511 left alone, the margin cleared; column by
+  // column, as the table lies.
+  const std::vector<Toggle> expected = {{0, 0, 1},  {1, 0, 0},  {1, 2, 1},
+                                        {7, 16, 0}, {32, 3, 0}, {32, 16, 0}};
+  EXPECT_EQ(toggles, expected);
+  EXPECT_GT(rule.Revision(), revision);
+
+  const std::uint64_t unchanged = rule.Revision();
+  rule.AssignPatterns(wanted, [](int, int, std::int32_t) { FAIL() << "nothing differs"; });
+  EXPECT_EQ(rule.Revision(), unchanged);
+}
+
 }  // namespace
 }  // namespace tessivo

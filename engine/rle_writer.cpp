@@ -1,0 +1,77 @@
+#include "rle_writer.h"
+
+#include "rule_text.h"
+
+namespace tessivo {
+namespace {
+
+constexpr std::size_t kLineLength = 70;
+
+// Collects the pattern's items ("3o", "12$") into lines, never splitting one.
+class RleLines {
+ public:
+  explicit RleLines(std::string& text) : text_(text) {}
+
+  void Add(int count, char item) {
+    std::string token = count > 1 ? std::to_string(count) : std::string();
+    token += item;
+    if (line_ + token.size() > kLineLength) {
+      text_ += '\n';
+      line_ = 0;
+    }
+    text_ += token;
+    line_ += token.size();
+  }
+
+ private:
+  std::string& text_;
+  std::size_t line_ = 0;
+};
+
+}  // namespace
+
+std::string RleText(const RuleStates& rule, const LiveCells& isLive) {
+  // Golly reads the position only from a file's first line (without it, it centres the
+  // header's box in the plane, which here comes to the same place).
+  std::string text = "#CXRLE Pos=";
+  text += std::to_string(kRleLeft) + "," + std::to_string(kRleTop) + "\n";
+  text += "#C Tessivo 2D\n";
+  if (BornFromNothing(rule)) {
+    text +=
+        "#C A regra tem B0: aqui a moldura morta fica morta; simuladores que emulam B0 "
+        "invertendo o campo calculam outra coisa num plano limitado.\n";
+  }
+  const std::string plane = std::to_string(kRleWidth) + "," + std::to_string(kRleHeight);
+  text += "x = " + std::to_string(kRleWidth) + ", y = " + std::to_string(kRleHeight) +
+          ", rule = " + MapRuleText(rule) + ":P" + plane + "\n";
+
+  RleLines lines(text);
+  int rowEnds = 0;  // rows ended but not yet written; trailing empty rows never are
+  for (int y = 1; y <= kRleHeight; ++y) {
+    bool rowStarted = false;
+    int run = 0;  // the length of the run of equal cells that ends before x
+    bool runLive = false;
+    for (int x = 1; x <= kRleWidth; ++x) {
+      const bool live = isLive(x, y);
+      if (run > 0 && live != runLive) {
+        if (!rowStarted && rowEnds > 0) lines.Add(rowEnds, '$');
+        rowStarted = true;
+        lines.Add(run, runLive ? 'o' : 'b');
+        run = 0;
+      }
+      runLive = live;
+      ++run;
+    }
+    if (runLive) {  // a row's dead end is left out
+      if (!rowStarted && rowEnds > 0) lines.Add(rowEnds, '$');
+      rowStarted = true;
+      lines.Add(run, 'o');
+    }
+    rowEnds = rowStarted ? 1 : rowEnds + 1;
+  }
+  lines.Add(1, '!');
+  text += '\n';
+  return text;
+}
+
+}  // namespace tessivo

@@ -1,0 +1,90 @@
+#include "rle_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "golly_formats.h"
+#include "rule_reader.h"
+#include "rule_text.h"
+
+namespace tessivo {
+namespace {
+
+using testing::CellSet;
+using testing::DecodeRle;
+
+constexpr const char* kHeaderEnd = ":P659,357";
+
+LiveCells From(const CellSet& cells) {
+  return [&cells](int x, int y) { return cells.count({x, y}) > 0; };
+}
+
+RuleStates Life() {
+  return ReadRuleText("B3/S23").Value();
+}
+
+TEST(RleWriter, WritesTheProgramThePlaneAndTheRuleAboveTheCells) {
+  const CellSet seed = {{330, 179}};
+  const std::string map = MapRuleText(Life());
+  EXPECT_EQ(RleText(Life(), From(seed)),
+            "#CXRLE Pos=-329,-178\n"
+            "#C Tessivo 2D\n"
+            "x = 659, y = 357, rule = " +
+                map + kHeaderEnd +
+                "\n"
+                "178$329bo!\n");
+  EXPECT_EQ(RleText(Life(), From({})),
+            "#CXRLE Pos=-329,-178\n#C Tessivo 2D\nx = 659, y = 357, rule = " + map + kHeaderEnd +
+                "\n!\n");
+  // The corners of the inner field, and runs that end on the last column.
+  EXPECT_EQ(DecodeRle(RleText(Life(), From({{1, 1}, {659, 357}}))).lines.back(), "o356$658bo!");
+  EXPECT_EQ(DecodeRle(RleText(Life(), From({{657, 2}, {658, 2}, {659, 2}}))).lines.back(),
+            "$656b3o!");
+}
+
+TEST(RleWriter, SaysWhenTheRuleIsBornFromNothing) {
+  RuleStates bornFromNothing;
+  bornFromNothing[0] = true;
+  const std::string text = RleText(bornFromNothing, From({}));
+  EXPECT_EQ(DecodeRle(text).lines[2],
+            "#C A regra tem B0: aqui a moldura morta fica morta; simuladores que emulam B0 "
+            "invertendo o campo calculam outra coisa num plano limitado.");
+  EXPECT_EQ(RleText(Life(), From({})).find("B0"), std::string::npos);
+}
+
+TEST(RleWriter, RandomFieldsComeBackCellForCellInLinesOfAtMost70) {
+  std::mt19937_64 random(1715);
+  // From a sparse field to a full one: short runs, long runs, every row ending both ways.
+  for (const unsigned percent : {1u, 30u, 50u, 97u, 100u}) {
+    CellSet field;
+    for (int y = 1; y <= kRleHeight; ++y)
+      for (int x = 1; x <= kRleWidth; ++x)
+        if (random() % 100 < percent) field.emplace(x, y);
+    RuleStates rule;
+    for (int p = 1; p < RuleTable::kPatterns; ++p) rule[static_cast<std::size_t>(p)] = random() & 1;
+
+    const std::string text = RleText(rule, From(field));
+    const testing::RleCells rle = DecodeRle(text);
+    CellSet back;
+    for (const auto& [x, y] : rle.cells) back.emplace(x + 1, y + 1);  // Pos is our cell (1, 1)
+    ASSERT_EQ(back, field) << percent << " %";
+    EXPECT_EQ(rle.width, 659);
+    EXPECT_EQ(rle.height, 357);
+    for (const std::string& line : rle.lines) {
+      if (line[0] != '#' && line[0] != 'x') {
+        ASSERT_LE(line.size(), 70u) << line;
+      }
+    }
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(text[text.size() - 2], '!');
+    // The same text gives its rule back, as from a file or the clipboard.
+    const Result<RuleStates> read = ReadRuleFromText(text);
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    EXPECT_EQ(read.Value(), rule);
+  }
+}
+
+}  // namespace
+}  // namespace tessivo
