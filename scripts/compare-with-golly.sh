@@ -47,6 +47,7 @@ helper=$root/scripts/golly-helper.py
 timer=$root/scripts/window-run-timer.py
 
 source "$root/tests/e2e/run_window.sh"
+source "$root/scripts/compare-helpers.sh"
 
 # "Percentual", the edit field above "Interações", centre.
 readonly PERCENT_FIELD_X=316 PERCENT_FIELD_Y=70
@@ -66,18 +67,6 @@ done
 python=/usr/bin/python3
 [ -x "$python" ] || python=$(command -v python3) || fail "python3 is missing"
 
-# Waits until the editor shows the same cells in two screenshots in a row; sets SHOWN to them.
-editor_wait_still() {
-  local deadline=$((SECONDS + 20)) previous=unset shot="$WORK/editor-shot.png"
-  while :; do
-    sleep 0.2
-    app_capture "$shot"
-    SHOWN=$(editor_cells_shown "$shot" | xargs)
-    [ "$SHOWN" = "$previous" ] && [ "$previous" != unset ] && return 0
-    ((SECONDS < deadline)) || fail "the editor did not settle within 20 s (see $shot)"
-    previous=$SHOWN
-  done
-}
 
 # Flips rule cell $1 and waits until the editor shows exactly the cells $2.
 flip_and_check() {
@@ -91,17 +80,7 @@ flip_and_check() {
   done
 }
 
-# One run of $1 generations with the rule now in the editor, waited for without timing it,
-# which must end with the display equal to $2.
-untimed_run() {
-  app_type $COUNT_FIELD_X $COUNT_FIELD_Y "$1"
-  app_click $RUN_BUTTON_X $RUN_BUTTON_Y
-  wait_until_settled 120 0.2 "$WORK/status-initial.png" "$2"
-}
 
-median() {
-  sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 
 summary=()
 

@@ -8,8 +8,7 @@ xdotool sends), then polls the status bar (SX SY SW SH, window coordinates) and,
 the after-run state again, the field display (DX DY DW DH), until the display equals the
 greymap EXPECTED, having seen the status bar show a run in progress before. Prints
 "elapsed ELAPSED_S resolution HALF_PERIOD_S click CLICK_S polls N period MEAN_PERIOD_S".
-The same poller as in compare-with-plain-program.sh, for scripts that time the program
-against other programs.
+compare-with-plain-program.sh and compare-with-golly.sh time the program with it.
 """
 import ctypes, sys, time
 
