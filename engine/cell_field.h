@@ -157,8 +157,9 @@ std::int32_t CellField::RunGenerations(std::int32_t generations, const RuleTable
         if (rowsToComputeWhole_ > 0) {
           --rowsToComputeWhole_;
         } else if (skipUnchanging_) {
-          const BlockSet near = aboveBefore | own | changedBlocks_[static_cast<std::size_t>(y + 1)];
-          wanted = (near | (near << 1) | (near >> 1)) & allBlocks_;
+          const BlockSet nearby =
+              aboveBefore | own | changedBlocks_[static_cast<std::size_t>(y + 1)];
+          wanted = (nearby | (nearby << 1) | (nearby >> 1)) & allBlocks_;
         }
         aboveBefore = own;
         const BlockSet changed = wanted != 0 ? ComputeRow(kernel, y, wanted, painter) : 0;
