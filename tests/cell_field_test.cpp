@@ -10,9 +10,12 @@
 
 #include "literal_engine.h"
 #include "recording_painter.h"
+#include "test_rules.h"
 
 namespace tessivo {
 namespace {
+
+using testing::RuleWith;
 
 using testing::LiteralField;
 using testing::PaintEvent;
@@ -22,12 +25,6 @@ constexpr int kW = 660;
 constexpr int kH = 358;
 constexpr int kSeedX = 330;
 constexpr int kSeedY = 179;
-
-RuleTable RuleWith(std::initializer_list<int> patterns) {
-  RuleTable rule;
-  for (int p : patterns) rule.ToggleRuleEntry(p % 32, p / 32);
-  return rule;
-}
 
 PaintEvent Paint(int x, int y, int state) {
   return {PaintEvent::kPaint, x, y, static_cast<std::uint8_t>(state)};

@@ -29,9 +29,13 @@
 #include "row_kernel.h"
 #include "rule_lookup.h"
 #include "rule_table.h"
+#include "test_rules.h"
 
 namespace tessivo {
 namespace {
+
+using testing::GrowingLine;
+using testing::RuleWith;
 
 using testing::LiteralField;
 using testing::PaintEvent;
@@ -51,26 +55,9 @@ RuleTable RandomRule(std::mt19937& random, int percent) {
   return rule;
 }
 
-RuleTable RuleWith(std::initializer_list<int> patterns) {
-  RuleTable rule;
-  for (int p : patterns) rule.ToggleRuleEntry(p % 32, p / 32);
-  return rule;
-}
-
 RuleTable AllOnesRule() {
   RuleTable rule;
   for (int p = 0; p < RuleTable::kPatterns; ++p) rule.ToggleRuleEntry(p % 32, p / 32);
-  return rule;
-}
-
-// Live cells stay live, and a dead cell whose only live neighbour is pattern `neighbour` is
-// born: a line that grows from the seed, away from that neighbour, until it meets the frame,
-// and then stands still.
-RuleTable GrowingLine(int neighbour) {
-  RuleTable rule;
-  for (int p = 0; p < RuleTable::kPatterns; ++p) {
-    if ((p & 16) != 0 || p == neighbour) rule.ToggleRuleEntry(p % 32, p / 32);
-  }
   return rule;
 }
 

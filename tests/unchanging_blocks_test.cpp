@@ -16,9 +16,13 @@
 #include "recording_painter.h"
 #include "row_kernel.h"
 #include "rule_table.h"
+#include "test_rules.h"
 
 namespace tessivo {
 namespace {
+
+using testing::GrowingLine;
+using testing::RuleWith;
 
 using testing::LiteralField;
 using testing::RecordingPainter;
@@ -35,22 +39,6 @@ std::uint64_t CountingKernel(const std::uint8_t* above, const std::uint8_t* row,
                              int blocks, const RuleLookup& lookup) {
   blocksComputed += blocks;
   return PortableRowKernel(above, row, below, next, changes, blocks, lookup);
-}
-
-RuleTable RuleWith(std::initializer_list<int> patterns) {
-  RuleTable rule;
-  for (int p : patterns) rule.ToggleRuleEntry(p % 32, p / 32);
-  return rule;
-}
-
-// Live cells stay live, and a dead cell whose only live neighbour is pattern `neighbour` is
-// born: a line that grows from the seed until it meets the frame.
-RuleTable GrowingLine(int neighbour) {
-  RuleTable rule;
-  for (int p = 0; p < RuleTable::kPatterns; ++p) {
-    if ((p & 16) != 0 || p == neighbour) rule.ToggleRuleEntry(p % 32, p / 32);
-  }
-  return rule;
 }
 
 struct Counted {
