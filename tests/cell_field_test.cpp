@@ -15,11 +15,10 @@
 namespace tessivo {
 namespace {
 
-using testing::RuleWith;
-
 using testing::LiteralField;
 using testing::PaintEvent;
 using testing::RecordingPainter;
+using testing::RuleWith;
 
 constexpr int kW = 660;
 constexpr int kH = 358;

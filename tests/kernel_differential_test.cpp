@@ -35,12 +35,11 @@ namespace tessivo {
 namespace {
 
 using testing::GrowingLine;
-using testing::RuleWith;
-
 using testing::LiteralField;
 using testing::PaintEvent;
 using testing::RecordingPainter;
 using testing::RowRecordingPainter;
+using testing::RuleWith;
 using testing::SetKernelVariable;
 using testing::TestDisplay;
 

@@ -22,10 +22,9 @@ namespace tessivo {
 namespace {
 
 using testing::GrowingLine;
-using testing::RuleWith;
-
 using testing::LiteralField;
 using testing::RecordingPainter;
+using testing::RuleWith;
 
 constexpr int kW = kMaxFieldWidth;
 constexpr int kH = kMaxFieldHeight;
