@@ -83,3 +83,13 @@ void TApplication::ShowException(const std::exception& error) {
   const std::string message = conversion ? conversion->Message() : std::string(error.what());
   native::ShowErrorBox(title_, ErrorReportText(message), mainForm_);
 }
+
+int ParamCount() {
+  return static_cast<int>(native::CommandLine().size()) - 1;
+}
+
+std::filesystem::path ParamStr(int index) {
+  const std::vector<std::filesystem::path> line = native::CommandLine();
+  if (index < 0 || static_cast<std::size_t>(index) >= line.size()) return {};
+  return line[static_cast<std::size_t>(index)];
+}

@@ -2,10 +2,15 @@
 
 #include <chrono>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "file_dialog.h"
+#include "popup_menu.h"
 
 class TForm;
 class TScreen;
@@ -61,6 +66,11 @@ class TApplication {
   // user would in the middle of a run.
   std::function<void()> OnMessagesProcessed;
 
+  // Replace the platform's file dialogs and context menus, as tests do to answer them: the
+  // file chosen (nothing for a cancelled dialog), the index of the item chosen (−1 for none).
+  std::function<std::optional<std::filesystem::path>(const TFileDialogRequest&)> OnFileDialog;
+  std::function<int(const std::vector<TMenuItem>&)> OnPopupMenu;
+
   // The default error report: a message box with an error icon and an OK button, titled
   // with the application title.
   void ShowException(const std::exception& error);
@@ -78,3 +88,8 @@ class TApplication {
 };
 
 extern TApplication* Application;
+
+// The number of arguments the program was started with, after its own name; and argument
+// `index` (0 is the program itself) as a path, whatever its characters; empty beyond them.
+int ParamCount();
+std::filesystem::path ParamStr(int index);

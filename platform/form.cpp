@@ -73,6 +73,13 @@ void TForm::Loaded() {
 void TForm::Show() {
   Window().Show(position_ == poScreenCenter);
   if (!tabOrder_.empty()) tabOrder_.front()->SetFocus();
+  if (OnShow) Application->RunHandler(OnShow);
+}
+
+void TForm::FilesDropped(const std::vector<std::filesystem::path>& files) {
+  Application->RunHandler([&] {
+    if (OnDropFiles) OnDropFiles(files);
+  });
 }
 
 bool TForm::Visible() const {

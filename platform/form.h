@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,7 +66,7 @@ class TForm : public TControl {
   // Called by the application once the form exists: runs OnCreate.
   void Loaded();
   // Shows the form, centred on its screen when its position asks for that, with the
-  // keyboard focus on the first control in the tab order.
+  // keyboard focus on the first control in the tab order; then runs OnShow.
   void Show();
   bool Visible() const;
 
@@ -76,6 +77,8 @@ class TForm : public TControl {
   void Resized();
   // ...every key that no control took for itself, such as Ctrl+Z over a button...
   void KeyDown(TKey key, TShiftState shift);
+  // ...the files dropped on the window...
+  void FilesDropped(const std::vector<std::filesystem::path>& files);
   // ...and asks, when the user closes the window, whether it may close now. While an event
   // handler runs it may not: the close then waits until the handler is done.
   bool CloseQuery();
@@ -85,6 +88,9 @@ class TForm : public TControl {
   std::function<void()> OnCreate;
   std::function<void()> OnResize;
   std::function<void(TKey key, TShiftState shift)> OnKeyDown;
+  // Runs once the window is first on the screen.
+  std::function<void()> OnShow;
+  std::function<void(const std::vector<std::filesystem::path>& files)> OnDropFiles;
 
  private:
   TFormStyle style_;

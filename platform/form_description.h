@@ -5,6 +5,7 @@
 // platform builds the same window from. The handlers are pointers to member functions of the
 // form's class, so a description that names a handler that does not exist does not compile.
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,7 @@ struct TControlDescription {
   void (Form::*onMouseDown)(TMouseButton, TShiftState, int, int) = nullptr;
   void (Form::*onMouseMove)(TShiftState, int, int) = nullptr;
   void (Form::*onKeyDown)(TKey, TShiftState) = nullptr;
+  void (Form::*onContextPopup)(TPoint) = nullptr;
 };
 
 template <class Form>
@@ -59,6 +61,8 @@ struct TFormDescription {
   void (Form::*onCreate)() = nullptr;
   void (Form::*onResize)() = nullptr;
   void (Form::*onKeyDown)(TKey, TShiftState) = nullptr;
+  void (Form::*onShow)() = nullptr;
+  void (Form::*onDropFiles)(const std::vector<std::filesystem::path>&) = nullptr;
   // Parents before the controls they hold; a control lies over those before it.
   std::vector<TControlDescription<Form>> controls;
 };
@@ -118,6 +122,9 @@ void ApplySettings(Form& form, TImage& image, const TControlDescription<Form>& d
       (form.*handler)(key, shift);
     };
   }
+  if (auto handler = description.onContextPopup) {
+    image.OnContextPopup = [&form, handler](TPoint at) { (form.*handler)(at); };
+  }
 }
 
 }  // namespace form_building
@@ -132,6 +139,12 @@ void BuildForm(Form& form, const TFormDescription<Form>& description) {
   if (auto handler = description.onResize) form.OnResize = [&form, handler] { (form.*handler)(); };
   if (auto handler = description.onKeyDown) {
     form.OnKeyDown = [&form, handler](TKey key, TShiftState shift) { (form.*handler)(key, shift); };
+  }
+  if (auto handler = description.onShow) form.OnShow = [&form, handler] { (form.*handler)(); };
+  if (auto handler = description.onDropFiles) {
+    form.OnDropFiles = [&form, handler](const std::vector<std::filesystem::path>& files) {
+      (form.*handler)(files);
+    };
   }
   for (const TControlDescription<Form>& entry : description.controls) {
     TControl* parent = entry.parent.empty() ? &form : form.FindComponent(entry.parent);

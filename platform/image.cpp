@@ -40,6 +40,12 @@ void TImage::KeyDown(TKey key, TShiftState shift) {
   });
 }
 
+void TImage::ContextPopup(TPoint at) {
+  Application->RunHandler([&] {
+    if (OnContextPopup) OnContextPopup(at);
+  });
+}
+
 NativeImage& TImage::Image() const {
   return static_cast<NativeImage&>(Native());
 }

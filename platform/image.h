@@ -31,8 +31,11 @@ class TImage final : public TControl {
   // coordinates; these run the handlers.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   void MouseMove(TShiftState shift, int x, int y);
-  // ...and every key pressed while it has the focus.
+  // ...and every key pressed while it has the focus...
   void KeyDown(TKey key, TShiftState shift);
+  // ...and the user's request for a context menu, at a point of the client area: where the
+  // right button was released, or, from the keyboard, the middle of the focus marker.
+  void ContextPopup(TPoint at);
 
   // The rectangle outlined over the picture while the control has the keyboard focus.
   void SetFocusMarker(const TRect& area);
@@ -40,6 +43,7 @@ class TImage final : public TControl {
   std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
   std::function<void(TShiftState shift, int x, int y)> OnMouseMove;
   std::function<void(TKey key, TShiftState shift)> OnKeyDown;
+  std::function<void(TPoint at)> OnContextPopup;
 
  private:
   NativeImage& Image() const;

@@ -4,7 +4,10 @@
 // and the native side of the application. The window code never sees any of it. Exactly one
 // platform's implementation is linked into a program: platform/qt or platform/win32.
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,9 @@ class TImage;
 class TLabel;
 class TShape;
 class TStatusBar;
+struct TFileDialogRequest;
 struct TFormStyle;
+struct TMenuItem;
 
 // One native control: a widget or a window of the platform, which draws the control and
 // hands the user's input on to the layer's control it belongs to.
@@ -59,7 +64,8 @@ class NativeControl {
   virtual void Update() = 0;
 };
 
-// A top-level window. Its bounds are those of its client area, on the screen.
+// A top-level window. Its bounds are those of its client area, on the screen. It takes files
+// dropped on it and reports them to its form (TForm::FilesDropped).
 class NativeForm : public NativeControl {
  public:
   virtual void SetStyle(const TFormStyle& style) = 0;
@@ -75,7 +81,8 @@ class NativeForm : public NativeControl {
 
 // A picture. Beside what a control does, it outlines a rectangle over the picture while it
 // has the keyboard focus, in the platform's focus style; the outline is never part of the
-// picture.
+// picture. It reports the user's request for a context menu (the right button, the menu key,
+// Shift+F10) to its TImage (TImage::ContextPopup).
 class NativeImage : public NativeControl {
  public:
   virtual void SetFocusMarker(const TRect& area) = 0;
@@ -101,6 +108,20 @@ void SetApplicationTitle(const std::string& title);
 int RunMessageLoop(TForm& mainForm);
 // Handles the messages that are waiting, once, and returns.
 void ProcessMessages();
+// The dialog that asks for a file to open or to save, over the owner; nothing when the user
+// cancels it.
+std::optional<std::filesystem::path> ChooseFile(const TFileDialogRequest& request, TForm& owner);
+// The clipboard's text in UTF-8, empty when it holds none; and text put on it.
+std::string ClipboardText();
+void SetClipboardText(const std::string& utf8);
+// A context menu at a point of the control's client area, shown until the user chooses an
+// item or closes it; returns the index of the item chosen, or −1.
+int ShowPopupMenu(const std::vector<TMenuItem>& items, NativeControl& over, TPoint at);
+// The picture as the bytes of a PNG file; empty if it could not be encoded.
+std::string EncodePng(const std::uint32_t* pixels, int width, int height);
+// The program's command line: its own path first, then its arguments, each whatever its
+// characters (on Windows they arrive as UTF-16).
+std::vector<std::filesystem::path> CommandLine();
 // A message box with an error icon and an OK button; returns when it is closed.
 void ShowErrorBox(const std::string& title, const std::string& text, TForm* owner);
 // The hourglass over every window of the program, or the normal cursor again.

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QToolTip>
 #include <QWidget>
+#include <filesystem>
 #include <string>
 
 #include "colors.h"
@@ -29,6 +30,10 @@ inline QString FromUtf8(const std::string& text) {
 inline std::string ToUtf8(const QString& text) {
   return text.toStdString();
 }
+
+// A file's path as the system names it (on Linux, its bytes), and back.
+std::filesystem::path PathOf(const QString& fileName);
+QString FileNameOf(const std::filesystem::path& path);
 
 inline QRect ToQRect(const TRect& rect) {
   return {rect.Left, rect.Top, rect.Width(), rect.Height()};

@@ -2,12 +2,18 @@
 // reports its size changes and asks the form before it closes.
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QPalette>
 #include <QScreen>
+#include <QUrl>
+#include <filesystem>
+#include <vector>
 
 #include "form.h"
 #include "qt_control.h"
@@ -15,9 +21,17 @@
 namespace qt_platform {
 namespace {
 
+std::vector<std::filesystem::path> LocalFiles(const QMimeData& data) {
+  std::vector<std::filesystem::path> files;
+  for (const QUrl& url : data.urls()) {
+    if (url.isLocalFile()) files.push_back(PathOf(url.toLocalFile()));
+  }
+  return files;
+}
+
 class FormWidget final : public QWidget {
  public:
-  explicit FormWidget(TForm& form) : form_(form) {}
+  explicit FormWidget(TForm& form) : form_(form) { setAcceptDrops(true); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
@@ -43,6 +57,18 @@ class FormWidget final : public QWidget {
       return;
     }
     form_.KeyDown(key, ShiftOf(event->modifiers()));
+  }
+
+  // Files dragged from the desktop: only local files are taken.
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (!LocalFiles(*event->mimeData()).empty()) event->acceptProposedAction();
+  }
+
+  void dropEvent(QDropEvent* event) override {
+    const std::vector<std::filesystem::path> files = LocalFiles(*event->mimeData());
+    if (files.empty()) return;
+    event->acceptProposedAction();
+    form_.FilesDropped(files);
   }
 
   void closeEvent(QCloseEvent* event) override {

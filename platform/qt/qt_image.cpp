@@ -2,6 +2,7 @@
 // every press (a double click as a second press) and every move, and gathers repaint
 // requests into one rectangle.
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -138,6 +139,14 @@ class ImageWidget final : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override {
     image_.MouseMove(ShiftStateOf(*event), PixelCoordinate(event->position().x()),
                      PixelCoordinate(event->position().y()));
+  }
+
+  // The right button, or the menu key; from the keyboard, the menu opens at the focus marker.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard && !marker_.isEmpty()
+                          ? marker_.center()
+                          : event->pos();
+    image_.ContextPopup({at.x(), at.y()});
   }
 
  private:
