@@ -1,9 +1,11 @@
 // The form on Win32: a top-level window of the program's form class with the form's caption,
 // colour, font and border, whose client area is the form's size. It reports its size
-// changes and the keys no control took, asks the form before it closes, and moves the focus
-// for Tab as a dialog does.
+// changes, the keys no control took and the files dropped on it, asks the form before it
+// closes, and moves the focus for Tab as a dialog does.
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "control.h"
@@ -11,6 +13,8 @@
 #include "win32_application.h"
 #include "win32_keyboard.h"
 #include "win32_window.h"
+// After windows.h.
+#include <shellapi.h>
 
 namespace win32_platform {
 namespace {
@@ -47,6 +51,7 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
                            GetModuleHandleW(nullptr), nullptr),
            false);
     background_ = CreateSolidBrush(ToColorRef(color_));
+    DragAcceptFiles(Handle(), TRUE);
   }
 
   ~FormWindow() override {
@@ -180,6 +185,9 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
           return 0;
         }
         break;
+      case WM_DROPFILES:
+        FilesDropped(reinterpret_cast<HDROP>(wParam));
+        return 0;
       case WM_NEXTDLGCTL:
         MoveFocus(wParam, lParam);
         return 0;
@@ -241,6 +249,20 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
       SendMessageW(target, EM_SETSEL, 0, -1);
     }
     ::SetFocus(target);
+  }
+
+  // Files dropped on the window, each path from its UTF-16 form whatever its characters.
+  void FilesDropped(HDROP drop) {
+    std::vector<std::filesystem::path> files;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+      std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+      name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+      if (!name.empty()) files.emplace_back(name);
+    }
+    // Released before the form hears of them: it may show a message box meanwhile.
+    DragFinish(drop);
+    if (!files.empty()) form_.FilesDropped(files);
   }
 
   TForm& form_;

@@ -2,7 +2,8 @@
 // top-down device-independent bitmap), only where Windows asks for a repaint; that reports
 // every press (a double click as a second press) and every move, a left press capturing the
 // mouse until its release; that gathers repaint requests into one rectangle; and that, while
-// it has the keyboard focus, reports the keys pressed and outlines the focus marker.
+// it has the keyboard focus, reports the keys pressed and outlines the focus marker; and that
+// reports requests for a context menu.
 
 #include <vector>
 
@@ -72,11 +73,16 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
       case WM_LBUTTONUP:
         if (GetCapture() == Handle()) ReleaseCapture();
         return 0;
-      // The picture has no context menu: a right click is a press like any other, and must
-      // not become one for the window (whose default, over the caption, is the system menu).
-      case WM_RBUTTONUP:
       case WM_MBUTTONUP:
+        return 0;
+      // A right press is a press like any other (above); its release asks for the context
+      // menu, as the default handling makes it do.
+      case WM_RBUTTONUP:
+        break;
+      // The request is the picture's: it never goes on to the window (where, over the
+      // caption, it would open the system menu).
       case WM_CONTEXTMENU:
+        image_.ContextPopup(ContextMenuPoint(lParam));
         return 0;
       case WM_MOUSEMOVE:
         image_.MouseMove(ShiftStateOf(wParam), x, y);
@@ -145,6 +151,20 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
     StretchDIBits(dc, shown.Left, shown.Top, shown.Width(), shown.Height(), shown.Left, 0,
                   shown.Width(), shown.Height(), picture.ScanLine(shown.Top), &info, DIB_RGB_COLORS,
                   SRCCOPY);
+  }
+
+  // Where a context menu asked for at screen point `lParam` opens, in client coordinates;
+  // from the keyboard (-1), at the middle of the focus marker, or of the picture.
+  TPoint ContextMenuPoint(LPARAM lParam) const {
+    if (lParam == -1) {
+      RECT client{};
+      GetClientRect(Handle(), &client);
+      const TRect around = marker_.IsEmpty() ? TRect{0, 0, client.right, client.bottom} : marker_;
+      return {(around.Left + around.Right) / 2, (around.Top + around.Bottom) / 2};
+    }
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(Handle(), &at);
+    return {at.x, at.y};
   }
 
   // The keyboard's place, outlined in the highlight colour over the picture, never into it.
