@@ -33,10 +33,19 @@ bool IsShortcut(WPARAM virtualKey) {
   return IsLetterOrDigit(virtualKey) && (HeldModifiers() & (ssCtrl | ssAlt)) == ssCtrl;
 }
 
+bool IsTextEditingShortcut(WPARAM virtualKey) {
+  for (const char letter : {'A', 'C', 'V', 'X', 'Y', 'Z'}) {
+    if (virtualKey == static_cast<WPARAM>(letter)) return true;
+  }
+  return false;
+}
+
 bool IsFormKey(HWND focused, WPARAM virtualKey) {
   // Esc is the window's, as in every dialog: it stops a run whatever has the focus.
   if (virtualKey == VK_ESCAPE) return true;
-  return IsShortcut(virtualKey) && !(SendMessageW(focused, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL);
+  if (!IsShortcut(virtualKey)) return false;
+  const bool textField = (SendMessageW(focused, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0;
+  return !(textField && IsTextEditingShortcut(virtualKey));
 }
 
 }  // namespace win32_platform
