@@ -31,7 +31,8 @@ WindowStyle StyleOf(const TFormStyle& form) {
   if (form.BorderIcons & biSystemMenu) style |= WS_SYSMENU;
   if (form.BorderIcons & biMinimize) style |= WS_MINIMIZEBOX;
   if ((form.BorderIcons & biMaximize) && sizeable) style |= WS_MAXIMIZEBOX;
-  return {style, WS_EX_CONTROLPARENT};
+  // Files dropped on the window come as WM_DROPFILES.
+  return {style, WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES};
 }
 
 // The window rectangle whose client area is `client`.
@@ -45,13 +46,12 @@ RECT WindowRectFor(HWND hwnd, const RECT& client) {
 class FormWindow final : public Win32ControlOf<NativeForm> {
  public:
   explicit FormWindow(TForm& form) : form_(form) {
-    Attach(CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"",
+    Attach(CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kFormClass, L"",
                            WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                            CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                            GetModuleHandleW(nullptr), nullptr),
            false);
     background_ = CreateSolidBrush(ToColorRef(color_));
-    DragAcceptFiles(Handle(), TRUE);
   }
 
   ~FormWindow() override {

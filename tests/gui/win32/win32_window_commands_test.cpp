@@ -1,0 +1,350 @@
+// The Win32 side of the window's file and clipboard commands: the common file dialogs, the
+// context menu, the requests for one from the pictures, the files dropped on the window, and
+// which Ctrl shortcuts reach the form from a text field. The dialogs and menus are modal:
+// a timer, which their own message loops run, looks at them and answers them.
+
+#include <shlobj.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "file_dialog.h"
+#include "native.h"
+#include "popup_menu.h"
+#include "win32_window.h"
+#include "window_fixture.h"
+// After windows.h.
+#include <commdlg.h>
+#include <dlgs.h>
+
+namespace tessivo::testing {
+namespace {
+
+using win32_platform::HandleOf;
+
+HWND Window(TControl& control) {
+  return HandleOf(control.Native());
+}
+
+// Runs `answer` once on the first top-level window of this thread of class `className` that
+// shows, from a timer that the modal loop showing it runs, for as long as it lives.
+class ModalAnswer {
+ public:
+  ModalAnswer(const wchar_t* className, std::function<void(HWND)> answer) {
+    current_ = this;
+    className_ = className;
+    answer_ = std::move(answer);
+    timer_ = SetTimer(nullptr, 0, 20, Tick);
+  }
+  ~ModalAnswer() {
+    KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  ModalAnswer(const ModalAnswer&) = delete;
+  ModalAnswer& operator=(const ModalAnswer&) = delete;
+
+  bool Answered() const { return answered_; }
+
+ private:
+  static BOOL CALLBACK Find(HWND hwnd, LPARAM found) {
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    if (IsWindowVisible(hwnd) && std::wstring(name) == current_->className_) {
+      *reinterpret_cast<HWND*>(found) = hwnd;
+      return FALSE;
+    }
+    return TRUE;
+  }
+
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (current_ == nullptr || current_->answered_) return;
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), Find, reinterpret_cast<LPARAM>(&found));
+    if (found == nullptr) return;
+    current_->answered_ = true;
+    current_->answer_(found);
+  }
+
+  static inline ModalAnswer* current_ = nullptr;
+  std::wstring className_;
+  std::function<void(HWND)> answer_;
+  UINT_PTR timer_ = 0;
+  bool answered_ = false;
+};
+
+std::wstring TextOf(HWND hwnd) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// A fresh folder of its own for the files a test names.
+class TemporaryFolder {
+ public:
+  TemporaryFolder()
+      : path_(std::filesystem::temp_directory_path() /
+              (L"tessivo-dialog-" + std::to_wstring(GetCurrentProcessId()))) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class Win32WindowCommandsTest : public WindowTest {
+ protected:
+  // The file dialog's request as the window code makes it for saving.
+  static TFileDialogRequest SaveRequest() {
+    return {.Purpose = TFileDialogRequest::Kind::Save,
+            .Title = "Salvar",
+            .Filters = {{"Arquivos RLE", "*.rle"}},
+            .DefaultExt = "rle",
+            .FileName = {}};
+  }
+
+  // The dialog's file name field: the combo box of an Explorer-style dialog, or its edit field.
+  static HWND FileNameField(HWND dialog) {
+    if (const HWND combo = GetDlgItem(dialog, cmb13)) return combo;
+    return GetDlgItem(dialog, edt1);
+  }
+
+  // Shows the dialog; once it shows, notes its title and file types, types `typed` as the
+  // file name and presses OK (or Cancel when `typed` is empty).
+  std::optional<std::filesystem::path> ChooseAnswering(const TFileDialogRequest& request,
+                                                       const std::wstring& typed) {
+    ModalAnswer answer(L"#32770", [&](HWND dialog) {
+      shownTitle = TextOf(dialog);
+      shownTypes.clear();
+      if (const HWND types = GetDlgItem(dialog, cmb1)) {
+        const auto count = SendMessageW(types, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+          std::wstring type(
+              static_cast<std::size_t>(SendMessageW(types, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+          type.resize(static_cast<std::size_t>(
+              SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(type.data()))));
+          shownTypes.push_back(type);
+        }
+      }
+      if (typed.empty()) {
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+      }
+      SetWindowTextW(FileNameField(dialog), typed.c_str());
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    auto chosen = native::ChooseFile(request, *form);
+    EXPECT_TRUE(answer.Answered()) << "the dialog showed";
+    return chosen;
+  }
+
+  std::wstring shownTitle;
+  std::vector<std::wstring> shownTypes;
+};
+
+TEST_F(Win32WindowCommandsTest, TheSaveDialogProposesRleAndGivesThePathWhateverItsCharacters) {
+  const TemporaryFolder folder;
+  struct Case {
+    std::wstring typed;
+    std::wstring chosen;  // in the folder
+  };
+  const Case cases[] = {
+      {L"regra", L"regra.rle"},                      // the extension is added
+      {L"regra ção 𝟘 €.rle", L"regra ção 𝟘 €.rle"},  // any character
+      {L"notas.txt", L"notas.txt"},                  // a name's own extension stays
+  };
+  for (const Case& c : cases) {
+    const std::wstring typed = (folder.Path() / c.typed).wstring();
+    SCOPED_TRACE(win32_platform::Narrow(typed));
+    const std::optional<std::filesystem::path> chosen = ChooseAnswering(SaveRequest(), typed);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->wstring(), (folder.Path() / c.chosen).wstring());
+    EXPECT_EQ(shownTitle, L"Salvar");
+    EXPECT_EQ(shownTypes, std::vector<std::wstring>{L"Arquivos RLE (*.rle)"});
+  }
+  EXPECT_FALSE(ChooseAnswering(SaveRequest(), L"").has_value()) << "cancelled";
+}
+
+TEST_F(Win32WindowCommandsTest, TheOpenDialogTakesOnlyAFileThatExists) {
+  const TemporaryFolder folder;
+  const std::filesystem::path existing = folder.Path() / L"já existe 𝟘.rle";
+  {
+    std::FILE* file = _wfopen(existing.c_str(), L"wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+  }
+  TFileDialogRequest request = SaveRequest();
+  request.Purpose = TFileDialogRequest::Kind::Open;
+  request.Title = "Abrir regra";
+  request.Filters.push_back({"Todos os arquivos", "*.*"});
+  const std::optional<std::filesystem::path> chosen = ChooseAnswering(request, existing.wstring());
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->wstring(), existing.wstring());
+  EXPECT_EQ(shownTitle, L"Abrir regra");
+  EXPECT_EQ(shownTypes,
+            (std::vector<std::wstring>{L"Arquivos RLE (*.rle)", L"Todos os arquivos (*.*)"}));
+}
+
+// The menu as it shows: its items' texts and states.
+struct ShownItem {
+  std::wstring text;
+  bool grayed;
+  bool operator==(const ShownItem&) const = default;
+};
+
+TEST_F(Win32WindowCommandsTest, TheContextMenuShowsItsItemsAtThePointAndGivesTheChoice) {
+  const std::vector<TMenuItem> items = {{"Copiar", "Ctrl+C", true, nullptr},
+                                        {"Colar regra", "Ctrl+V", false, nullptr},
+                                        {"Salvar…", "Ctrl+S", true, nullptr},
+                                        {"Sem atalho", "", true, nullptr}};
+  const std::vector<ShownItem> expected = {{L"Copiar\tCtrl+C", false},
+                                           {L"Colar regra\tCtrl+V", true},
+                                           {L"Salvar…\tCtrl+S", false},
+                                           {L"Sem atalho", false}};
+  struct Case {
+    std::vector<WPARAM> keys;
+    int chosen;
+  };
+  const Case cases[] = {
+      {{VK_DOWN, VK_RETURN}, 0},
+      {{VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, 2},
+      {{VK_DOWN, VK_DOWN, VK_RETURN, VK_ESCAPE}, -1},  // a grayed item cannot be chosen
+      {{VK_UP, VK_RETURN}, 3},
+      {{VK_ESCAPE}, -1},
+  };
+  const HWND display = Window(*form->Image1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    std::vector<ShownItem> shown;
+    RECT placed{};
+    ModalAnswer answer(L"#32768", [&](HWND menuWindow) {
+      GetWindowRect(menuWindow, &placed);
+      const auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+      for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        shown.push_back(
+            {text, (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0});
+      }
+      for (const WPARAM key : c.keys) {
+        PostMessageW(menuWindow, WM_KEYDOWN, key, 1);
+        PostMessageW(menuWindow, WM_KEYUP, key, static_cast<LPARAM>(1u | 3u << 30));
+      }
+    });
+    EXPECT_EQ(native::ShowPopupMenu(items, form->Image1->Native(), {30, 40}), c.chosen);
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_EQ(shown, expected);
+    POINT at{30, 40};
+    ClientToScreen(display, &at);
+    EXPECT_EQ(placed.left, at.x);
+    EXPECT_EQ(placed.top, at.y);
+  }
+}
+
+TEST_F(Win32WindowCommandsTest, ThePicturesReportContextMenuRequestsWhereTheyAsk) {
+  std::vector<std::pair<std::string, TPoint>> requests;
+  for (TImage* image : {form->Image1, form->Image2}) {
+    image->OnContextPopup = [&requests, image](TPoint at) {
+      requests.emplace_back(image->Name(), at);
+    };
+  }
+  // The right button: pressed, it is a press for the editor as before; released, a request
+  // at its point.
+  driver->MouseClick(*form->Image1, mbRight, {100, 50});
+  driver->MouseClick(*form->Image2, mbRight, {7, 12});
+  EXPECT_EQ(form->Rule().NextState(65), 1) << "the right press still flips the editor's cell";
+  // The keyboard: at the middle of the editor's focus marker (around pattern 1), or of the
+  // display.
+  form->Edit2->SetFocus();
+  driver->PressTab();
+  ASSERT_EQ(driver->FocusedControl(*form), form->Image2);
+  driver->PressKey(vkRight, 0);
+  SendMessageW(Window(*form->Image2), WM_CONTEXTMENU,
+               reinterpret_cast<WPARAM>(Window(*form->Image2)), -1);
+  SendMessageW(Window(*form->Image1), WM_CONTEXTMENU,
+               reinterpret_cast<WPARAM>(Window(*form->Image1)), -1);
+  const std::vector<std::pair<std::string, TPoint>> expected = {
+      {"Image1", {100, 50}}, {"Image2", {7, 12}}, {"Image2", {7, 2}}, {"Image1", {330, 179}}};
+  ASSERT_EQ(requests.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(requests[i].first, expected[i].first) << i;
+    EXPECT_EQ(requests[i].second.X, expected[i].second.X) << i;
+    EXPECT_EQ(requests[i].second.Y, expected[i].second.Y) << i;
+  }
+}
+
+// A drop as the shell delivers it: a DROPFILES block with the names in UTF-16, each ended by
+// a NUL and the list by another.
+HGLOBAL DropOf(const std::vector<std::wstring>& names) {
+  std::wstring list;
+  for (const std::wstring& name : names) list += name + L'\0';
+  list += L'\0';
+  const std::size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), list.data(),
+              list.size() * sizeof(wchar_t));
+  GlobalUnlock(memory);
+  return memory;
+}
+
+TEST_F(Win32WindowCommandsTest, FilesDroppedOnTheWindowReachTheFormWhateverTheirCharacters) {
+  const HWND hwnd = Window(*form);
+  EXPECT_TRUE(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  std::vector<std::filesystem::path> dropped;
+  form->OnDropFiles = [&](const std::vector<std::filesystem::path>& files) { dropped = files; };
+  const std::vector<std::wstring> names = {L"C:\\regras\\ção 𝟘 €.rle", L"Z:\\tmp\\b3s23.txt"};
+  SendMessageW(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(names)), 0);
+  ASSERT_EQ(dropped.size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(dropped[i].wstring(), names[i]);
+}
+
+TEST_F(Win32WindowCommandsTest, ATextFieldKeepsItsEditingShortcutsAndPassesTheOthersToTheForm) {
+  std::vector<std::pair<TKey, TShiftState>> reached;
+  form->OnKeyDown = [&](TKey key, TShiftState shift) { reached.emplace_back(key, shift); };
+  struct Case {
+    char letter;
+    TShiftState shift;
+    bool reachesTheForm;
+  };
+  const Case cases[] = {
+      {'c', ssCtrl, false},           {'v', ssCtrl, false},         {'x', ssCtrl, false},
+      {'z', ssCtrl, false},           {'y', ssCtrl, false},         {'a', ssCtrl, false},
+      {'z', ssCtrl | ssShift, false}, {'s', ssCtrl, true},          {'o', ssCtrl, true},
+      {'e', ssCtrl | ssShift, true},  {'e', ssCtrl | ssAlt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.letter) + " " + std::to_string(c.shift));
+    // From the text field; and from a button, where every shortcut is the form's.
+    for (TControl* focus :
+         {static_cast<TControl*>(form->Edit1), static_cast<TControl*>(form->Button1)}) {
+      reached.clear();
+      focus->SetFocus();
+      driver->PressKey(KeyOfLetter(c.letter), c.shift);
+      const bool expected = focus == form->Button1 ? !(c.shift & ssAlt) : c.reachesTheForm;
+      EXPECT_EQ(reached.size(), expected ? 1u : 0u) << focus->Name();
+      if (expected && !reached.empty()) {
+        EXPECT_EQ(reached[0].first, KeyOfLetter(c.letter));
+        EXPECT_EQ(reached[0].second, c.shift);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessivo::testing
