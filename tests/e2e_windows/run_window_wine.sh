@@ -4,7 +4,7 @@
 # and helpers are the Linux end-to-end test's (tests/e2e/run_window.sh), sourced; only how
 # the program starts differs, and two cases are added:
 #
-#   run_window_wine.sh start|drive|error|keys PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX
+#   run_window_wine.sh start|drive|error|keys|save|open|clipboard|png|cmdline PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX
 #
 #   start, drive  as in tests/e2e/run_window.sh: title, size, place and a white display; rule
 #                 cells clicked, a count typed, a run that must equal the oracle's picture,
@@ -14,6 +14,16 @@
 #   keys          the rule and the runs from the keyboard, typed as a person types them (the
 #                 modifiers as Windows sees them held): Tab into the editor, Ctrl+Z there and
 #                 over "Executar", the editor's cursor and Space, Enter on "Executar" twice.
+#   save          after a run, Ctrl+S, a path typed into the save dialog and Enter: the file is
+#                 an RLE file of the rule and the display's live cells (check_rle_text.py).
+#   open          Ctrl+O and a file with a bad rule: an error box, the rule unchanged; then a
+#                 text file with a rule string: the editor shows that rule.
+#   clipboard     Ctrl+C puts the rule and the field on X's clipboard as the saved file's RLE
+#                 (read with xclip); a rule string put there by xclip comes in with Ctrl+V.
+#   png           after a run, Ctrl+Shift+E and a path: a 660 x 358 PNG equal, pixel for pixel,
+#                 to the display on the screen and to the oracle's picture.
+#   cmdline       `tessivo2d.exe FILE`, FILE's name in letters beyond ASCII: the editor shows
+#                 its rule at start; a bad FILE: an error box over the window, which carries on.
 #
 # The screen is the one DISPLAY names (scripts/windows-tests.sh starts one for the stage);
 # without one, the test starts its own, and a Wine server of its own for the prefix.
@@ -28,14 +38,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/../e2e/run_window.sh"
 
 readonly ERROR_TITLE_PATTERN='^Tessivo 2D$'
 
-# The program under Wine in the build's prefix; APP_PID is Wine's process, whose exit code is
-# the program's.
+# The program under Wine in the build's prefix, with the arguments after it; APP_PID is Wine's
+# process, whose exit code is the program's.
 app_start_wine() {
   "$WINE_RUN" "$PREFIX" reg add 'HKCU\Software\Wine\AppDefaults\tessivo2d.exe\X11 Driver' \
     /v Managed /t REG_SZ /d Y /f >"$WORK/reg.log" 2>&1 || { cat "$WORK/reg.log" >&2; fail "could not set up the Wine prefix"; }
-  "$WINE_RUN" "$PREFIX" "$1" >"$WORK/app.log" 2>&1 &
+  "$WINE_RUN" "$PREFIX" "$@" >"$WORK/app.log" 2>&1 &
   APP_PID=$!
-  note "started under Wine (pid $APP_PID): $1"
+  note "started under Wine (pid $APP_PID): $*"
 }
 
 # A Windows edit field selects all of its text with Shift+Home from its end.
@@ -54,28 +64,46 @@ check_window_place() {
     fail "client area is at ($1, $2): not that of a window centred on the screen, caption included (client centred at ($centreX, $centreY))"
 }
 
+# Waits up to $2 seconds for a visible window whose name matches $1; FOUND_WINDOW is its id.
+wait_for_window_named() {
+  local deadline=$((SECONDS + $2))
+  FOUND_WINDOW=""
+  while [ -z "$FOUND_WINDOW" ]; do
+    ((SECONDS < deadline)) || fail "no window named like $1 within $2 s"
+    FOUND_WINDOW=$(timeout 2 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
+  done
+}
+
+# Waits up to $2 seconds for no visible window's name to match $1 any more.
+wait_for_no_window_named() {
+  local deadline=$((SECONDS + $2))
+  while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "a window named like $1 was still there after $2 s"
+    sleep 0.2
+  done
+}
+
+# Waits for the error box titled "Tessivo 2D" (its screenshot in $WORK/$1.png) and closes it
+# with Enter; the program must carry on.
+close_error_box() {
+  wait_for_window_named "$ERROR_TITLE_PATTERN" 30
+  local box=$FOUND_WINDOW
+  "$MAGICK_IMPORT" -silent -window "$box" "$WORK/$1.png"
+  note "error box $box"
+  # The keyboard follows the pointer: over the box, Enter presses its OK button.
+  xdotool mousemove --window "$box" 5 5
+  xdotool key Return
+  wait_for_no_window_named "$ERROR_TITLE_PATTERN" 20
+  kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the error box"
+  note "the error box closed; the window carries on"
+}
+
 case_error() {
   check_fresh_window
   crop "$WORK/fresh.png" "$WORK/status-initial.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
   app_type $COUNT_FIELD_X $COUNT_FIELD_Y "1x"
   app_click $RUN_BUTTON_X $RUN_BUTTON_Y
-  local deadline=$((SECONDS + 20)) box=""
-  while [ -z "$box" ]; do
-    ((SECONDS < deadline)) || fail "no error box titled \"Tessivo 2D\" within 20 s"
-    box=$(timeout 2 xdotool search --sync --onlyvisible --name "$ERROR_TITLE_PATTERN" 2>/dev/null | head -n1) || true
-  done
-  "$MAGICK_IMPORT" -silent -window "$box" "$WORK/error-box.png"
-  note "error box $box"
-  # The keyboard follows the pointer: over the box, Enter presses its OK button.
-  xdotool mousemove --window "$box" 5 5
-  xdotool key Return
-  deadline=$((SECONDS + 20))
-  while xdotool search --onlyvisible --name "$ERROR_TITLE_PATTERN" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || fail "the error box did not close on Enter (see $WORK/error-box.png)"
-    sleep 0.2
-  done
-  kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the error box"
-  note "the error box closed; the window carries on"
+  close_error_box error-box
   # Nothing changed: the display is still white and the status bar still shows the credit.
   app_capture "$WORK/after-error.png"
   crop "$WORK/after-error.png" "$WORK/after-error-status.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
@@ -146,10 +174,182 @@ case_keys() {
   close_and_expect_success 30
 }
 
+# ---- files, the clipboard and pictures ----
+
+readonly CHECK_RLE_TEXT="$(dirname "${BASH_SOURCE[0]}")/check_rle_text.py"
+# The rule the cases set by clicking, and the generations they run it.
+readonly FILE_RULE=(1 2 3 4 6 8 9 32 36 64 72 101 128 192 197 256 269 288 323 326 332 353 384 389)
+readonly FILE_GENERATIONS=40
+# Conway's Life, B3/S23, in the program's pattern numbers: a dead centre (16) with three live
+# neighbours, a live one with two or three.
+mapfile -t LIFE_RULE < <(for p in $(seq 0 511); do
+  n=0; for bit in 0 1 2 3 5 6 7 8; do n=$((n + (p >> bit & 1))); done
+  if { ((p & 16)) && ((n == 2 || n == 3)); } || { ! ((p & 16)) && ((n == 3)); }; then echo $p; fi
+done)
+readonly LIFE_RULE
+readonly LIFE_MAP=MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA
+
+# The path under which the program, under Wine, sees the file $1 of this machine.
+windows_path() {
+  "$WINE_RUN" "$PREFIX" winepath -w "$1" 2>/dev/null | tr -d '\r'
+}
+
+# A shortcut pressed over the window, which has the keyboard while the pointer lies over it.
+app_key() {
+  xdotool mousemove --window "$WINDOW" 400 40
+  xdotool key --clearmodifiers "$1"
+}
+
+# In the file dialog whose title matches $1, the path $2 typed as the file's name and Enter;
+# the dialog must close.
+dialog_choose() {
+  wait_for_window_named "$1" 30
+  local dialog=$FOUND_WINDOW
+  note "file dialog $dialog"
+  # The name field has the dialog's keyboard, which follows the pointer.
+  xdotool mousemove --window "$dialog" 10 10
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+  wait_for_no_window_named "$1" 30
+}
+
+# Waits up to $2 seconds for the file $1 to be there (it is written under another name, then
+# renamed: once there, it is whole).
+wait_for_file() {
+  local deadline=$((SECONDS + $2))
+  while [ ! -s "$1" ]; do
+    ((SECONDS < deadline)) || fail "no file $1 within $2 s"
+    sleep 0.2
+  done
+}
+
+# The rule clicked in and run: the display settled on the oracle's picture, which
+# $WORK/expected-run.pgm holds.
+click_rule_and_run() {
+  check_fresh_window
+  crop "$WORK/fresh.png" "$WORK/status-initial.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
+  for pattern in "${FILE_RULE[@]}"; do
+    app_click "$(editor_cell_x "$pattern")" "$(editor_cell_y "$pattern")"
+  done
+  app_type $COUNT_FIELD_X $COUNT_FIELD_Y $FILE_GENERATIONS
+  "$EXPECTED" "$WORK/expected-run.pgm" $FILE_GENERATIONS "${FILE_RULE[@]}"
+  app_click $RUN_BUTTON_X $RUN_BUTTON_Y
+  wait_until_settled 60 0.3 "$WORK/status-initial.png" "$WORK/expected-run.pgm"
+  note "the rule clicked in ran $FILE_GENERATIONS generations"
+}
+
+case_save() {
+  click_rule_and_run
+  local saved="$WORK/saved/regra.rle"
+  mkdir -p "$WORK/saved"
+  app_key ctrl+s
+  # Typed without its extension: the dialog adds ".rle".
+  dialog_choose '^Salvar' "$(windows_path "$WORK/saved")\\regra"
+  wait_for_file "$saved" 30
+  python3 "$CHECK_RLE_TEXT" "$saved" "$WORK/expected-run.pgm" "${FILE_RULE[@]}" ||
+    fail "the saved file is not the rule and the field (see $saved)"
+  [ "$(ls "$WORK/saved")" = regra.rle ] || fail "the folder holds $(ls "$WORK/saved" | xargs), not regra.rle alone"
+  note "Ctrl+S saved the rule and the display's cells as RLE"
+  close_and_expect_success 30
+}
+
+case_open() {
+  check_fresh_window
+  local rule=(5 16 300)
+  for pattern in "${rule[@]}"; do
+    app_click "$(editor_cell_x "$pattern")" "$(editor_cell_y "$pattern")"
+  done
+  expect_editor_cells now "${rule[@]}"
+  # A digit 9 in B/S notation: no rule.
+  printf 'x = 3, y = 1, rule = B39/S23\n3o!\n' >"$WORK/ruim.rle"
+  app_key ctrl+o
+  dialog_choose '^Abrir' "$(windows_path "$WORK/ruim.rle")"
+  close_error_box open-error-box
+  app_capture "$WORK/after-bad-file.png"
+  expect_editor_cells "$WORK/after-bad-file.png" "${rule[@]}"
+  note "a file with a bad rule: an error box, and the rule stays as it was"
+  printf '# Conway\n\n  B3/S23  \n' >"$WORK/vida.txt"
+  app_key ctrl+o
+  dialog_choose '^Abrir' "$(windows_path "$WORK/vida.txt")"
+  expect_editor_cells now "${LIFE_RULE[@]}"
+  note "a text file with B3/S23: the editor shows Conway's Life"
+  close_and_expect_success 30
+}
+
+case_clipboard() {
+  command -v xclip >/dev/null || fail "xclip is missing (scripts/install-dependencies.sh installs it)"
+  click_rule_and_run
+  # Whatever was there goes first, so that what is read next is the program's.
+  printf 'nada' | timeout 60 xclip -quiet -selection clipboard -i &
+  app_key ctrl+c
+  local deadline=$((SECONDS + 30))
+  until xclip -o -selection clipboard >"$WORK/copied.rle" 2>/dev/null && grep -q 'rule = MAP' "$WORK/copied.rle"; do
+    ((SECONDS < deadline)) || fail "X's clipboard held no RLE 30 s after Ctrl+C (it holds: $(head -c 200 "$WORK/copied.rle"))"
+    sleep 0.2
+  done
+  python3 "$CHECK_RLE_TEXT" "$WORK/copied.rle" "$WORK/expected-run.pgm" "${FILE_RULE[@]}" ||
+    fail "the copied text is not the rule and the field (see $WORK/copied.rle)"
+  note "Ctrl+C put the rule and the display's cells on X's clipboard as RLE"
+  # Another program's rule string; Wine takes it from X when asked.
+  printf 'B3/S23\n' | timeout 60 xclip -quiet -selection clipboard -i &
+  local clipper=$!
+  deadline=$((SECONDS + 30))
+  draw_expected_editor "$WORK/expected-life.png" "${LIFE_RULE[@]}"
+  while :; do
+    app_key ctrl+v
+    app_capture "$WORK/pasted.png"
+    crop "$WORK/pasted.png" "$WORK/editor.png" $EDITOR_WIDTH $EDITOR_HEIGHT $EDITOR_X $EDITOR_Y
+    same_image "$WORK/editor.png" "$WORK/expected-life.png" && break
+    ((SECONDS < deadline)) || fail "after Ctrl+V the editor shows rule cells $(editor_cells_shown "$WORK/pasted.png" | xargs), not Life's"
+    sleep 0.5
+  done
+  kill "$clipper" 2>/dev/null || true
+  wait "$clipper" 2>/dev/null || true
+  note "Ctrl+V took B3/S23 from X's clipboard"
+  close_and_expect_success 30
+}
+
+case_png() {
+  click_rule_and_run
+  crop "$WORK/settled.png" "$WORK/shown-display.png" $DISPLAY_WIDTH $DISPLAY_HEIGHT $DISPLAY_X $DISPLAY_Y
+  app_key ctrl+shift+e
+  dialog_choose '^Exportar' "$(windows_path "$WORK")\\campo.png"
+  wait_for_file "$WORK/campo.png" 30
+  local size
+  size=$(/usr/bin/identify -format '%wx%h' "$WORK/campo.png") || fail "$WORK/campo.png is not a picture"
+  [ "$size" = "${DISPLAY_WIDTH}x${DISPLAY_HEIGHT}" ] || fail "the picture is $size, not ${DISPLAY_WIDTH}x${DISPLAY_HEIGHT}"
+  same_image "$WORK/campo.png" "$WORK/shown-display.png" ||
+    fail "the picture differs from the display on the screen in $(pixels_differing "$WORK/campo.png" "$WORK/shown-display.png") pixels"
+  same_image "$WORK/campo.png" "$WORK/expected-run.pgm" || fail "the picture differs from the oracle's"
+  note "Ctrl+Shift+E exported the display as a PNG, pixel for pixel"
+  close_and_expect_success 30
+}
+
+case_cmdline() {
+  local program=$1 file="$WORK/regra ção 𝟘.rle"
+  printf '#C Conway\nx = 3, y = 1, rule = %s:P659,357\n3o!\n' "$LIFE_MAP" >"$file"
+  # Wine hands the argument on in UTF-16 from this locale's UTF-8.
+  LC_ALL=C.UTF-8 app_start_wine "$program" "$(LC_ALL=C.UTF-8 windows_path "$file")"
+  app_wait_window 60
+  check_fresh_window
+  expect_editor_cells now "${LIFE_RULE[@]}"
+  note "started with a file whose name has letters beyond ASCII: the editor shows its rule"
+  close_and_expect_success 30
+
+  printf 'B3/S23x\n' >"$WORK/ruim.txt"
+  app_start_wine "$program" "$(windows_path "$WORK/ruim.txt")"
+  app_wait_window 60
+  close_error_box cmdline-error-box
+  check_fresh_window
+  expect_editor_cells now
+  note "started with a bad file: the error box, then the window with no rule"
+  close_and_expect_success 30
+}
+
 # Sourced instead of run (as scripts/screenshot.sh does), it only defines the helpers.
 if ! (return 0 2>/dev/null); then
   set -euo pipefail
-  [ $# -eq 5 ] || { echo "usage: $0 start|drive|error|keys PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX" >&2; exit 2; }
+  [ $# -eq 5 ] || { echo "usage: $0 start|drive|error|keys|save|open|clipboard|png|cmdline PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX" >&2; exit 2; }
   case_name=$1 program=$2 EXPECTED=$3 WINE_RUN=$4 PREFIX=$5
   [ -f "$program" ] || fail "no program at $program"
   [ -x "$EXPECTED" ] || fail "no expected_display at $EXPECTED"
@@ -164,14 +364,22 @@ if ! (return 0 2>/dev/null); then
     trap 'status=$?; set +e; wineserver -k 2>/dev/null; (exit $status); session_cleanup' EXIT
   fi
   note "screen $DISPLAY"
-  app_start_wine "$program"
-  app_wait_window 60
+  # The command-line case starts the program itself, with its arguments.
+  if [ "$case_name" != cmdline ]; then
+    app_start_wine "$program"
+    app_wait_window 60
+  fi
   case "$case_name" in
     start) case_start ;;
     drive) case_drive "$EXPECTED" ;;
     error) case_error ;;
     keys) case_keys ;;
-    *) fail "unknown case $case_name (start, drive, error or keys)" ;;
+    save) case_save ;;
+    open) case_open ;;
+    clipboard) case_clipboard ;;
+    png) case_png ;;
+    cmdline) case_cmdline "$program" ;;
+    *) fail "unknown case $case_name (start, drive, error, keys, save, open, clipboard, png or cmdline)" ;;
   esac
   note "PASS: $case_name"
 fi
