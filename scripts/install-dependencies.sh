@@ -25,6 +25,8 @@ testPackages=(
   clang libclang-rt-14-dev clang-format
   libgtest-dev libbenchmark-dev
   xdotool x11-utils imagemagick desktop-file-utils
+  # The X clipboard, which the end-to-end drive reads and fills.
+  xclip
   valgrind hyperfine time python3
   # The packages: the Debian one (CPack with dpkg-shlibdeps) and its checks, and the Windows
   # installer (NSIS) and zip.

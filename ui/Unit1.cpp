@@ -1,13 +1,23 @@
 #include "Unit1.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "application.h"
 #include "cell_field.h"
+#include "clipboard.h"
 #include "display_painter.h"
+#include "field_picture.h"
+#include "file_dialog.h"
+#include "file_io.h"
 #include "number_conversion.h"
 #include "pattern_hint.h"
+#include "png_image.h"
+#include "rule_file.h"
+#include "rule_reader.h"
+#include "safe_file_writer.h"
 #include "screen.h"
 
 TForm1* Form1 = nullptr;
@@ -28,6 +38,22 @@ bool IsPatternCell(int column, int row) {
 std::string RunOverText(std::int32_t done, std::int32_t generations) {
   if (done >= generations) return "Pronto";
   return "Interrompido na geração " + std::to_string(done) + " de " + std::to_string(generations);
+}
+
+// The tip's second line: the commands that keep the rule and the field.
+constexpr const char* kShortcutsHint =
+    "Ctrl+S salva, Ctrl+O abre uma regra, Ctrl+C copia, Ctrl+V cola uma regra, Ctrl+Shift+E "
+    "exporta a imagem";
+
+// A failure of a file or clipboard command, shown as every error is, in a message box.
+class ETransferError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+template <class T>
+void ThrowOnFailure(const tessivo::Result<T>& result) {
+  if (!result) throw ETransferError(result.Error());
 }
 
 // Turns a picture white from (0, 0) to (width − 1, height − 1).
@@ -58,6 +84,90 @@ std::int32_t TForm1::ReadNumberField(const TEdit& field) {
 void TForm1::FormCreate() {
   random_.SeedFromClock();
   rule_.ClearRule();
+  BuildPopupMenu();
+}
+
+// The menu is made anew each time it opens, so that what needs a whole field shows as
+// unavailable while a run draws.
+void TForm1::BuildPopupMenu() {
+  PopupMenu1.OnPopup = [this] {
+    const bool whole = FieldIsWhole();
+    PopupMenu1.Items = {
+        {"Copiar", "Ctrl+C", whole, [this] { CopyClick(); }},
+        {"Colar regra", "Ctrl+V", true, [this] { PasteRuleClick(); }},
+        {"Abrir regra…", "Ctrl+O", true, [this] { OpenRuleClick(); }},
+        {"Salvar…", "Ctrl+S", whole, [this] { SaveClick(); }},
+        {"Exportar imagem…", "Ctrl+Shift+E", whole, [this] { ExportImageClick(); }},
+    };
+  };
+}
+
+void TForm1::FormShow() {
+  if (fileToOpen_.empty()) return;
+  OpenRuleFile(std::exchange(fileToOpen_, {}));
+}
+
+void TForm1::FormDropFiles(const std::vector<std::filesystem::path>& Files) {
+  if (!Files.empty()) OpenRuleFile(Files.front());
+}
+
+void TForm1::Image1ContextPopup(TPoint At) {
+  PopupMenu1.Popup(*Image1, At);
+}
+
+void TForm1::TakeRule(const tessivo::RuleStates& states) {
+  history_.Record(rule_);
+  rule_.AssignPatterns(states, repaintCell_);
+}
+
+void TForm1::OpenRuleFile(const std::filesystem::path& file) {
+  const auto read = tessivo::ReadRuleFile(file);
+  ThrowOnFailure(read);
+  TakeRule(read.Value());
+}
+
+void TForm1::CopyClick() {
+  if (!FieldIsWhole()) return;
+  Clipboard()->SetAsText(tessivo::RleText(rule_.Patterns(), LiveCellsShownBy(*Image1->Picture())));
+}
+
+void TForm1::PasteRuleClick() {
+  const auto read = tessivo::ReadRuleFromText(Clipboard()->AsText());
+  if (!read) throw ETransferError("Não foi possível colar a regra: " + read.Error());
+  TakeRule(read.Value());
+}
+
+void TForm1::OpenRuleClick() {
+  TOpenDialog dialog;
+  dialog.Title = "Abrir regra";
+  dialog.Filters = {{"Regras e padrões", "*.rle *.txt"}, {"Todos os arquivos", "*"}};
+  if (dialog.Execute(*this)) OpenRuleFile(dialog.FileName);
+}
+
+void TForm1::SaveClick() {
+  if (!FieldIsWhole()) return;
+  TSaveDialog dialog;
+  dialog.Title = "Salvar";
+  dialog.Filters = {{"Arquivos RLE", "*.rle"}};
+  dialog.DefaultExt = "rle";
+  if (!dialog.Execute(*this)) return;
+  ThrowOnFailure(tessivo::SaveRleFile(dialog.FileName, rule_.Patterns(),
+                                      LiveCellsShownBy(*Image1->Picture())));
+}
+
+void TForm1::ExportImageClick() {
+  if (!FieldIsWhole()) return;
+  TSaveDialog dialog;
+  dialog.Title = "Exportar imagem";
+  dialog.Filters = {{"Imagens PNG", "*.png"}};
+  dialog.DefaultExt = "png";
+  if (!dialog.Execute(*this)) return;
+  const std::string png = EncodePng(*Image1->Picture());
+  if (png.empty()) {
+    throw ETransferError("Não foi possível salvar " + tessivo::FileNameForMessage(dialog.FileName) +
+                         ": a imagem não pôde ser codificada");
+  }
+  ThrowOnFailure(tessivo::WriteFileSafely(dialog.FileName, png));
 }
 
 void TForm1::FormResize() {
@@ -108,7 +218,7 @@ void TForm1::Image2MouseMove(TShiftState, int X, int Y) {
   // The tip names only the cell under the pointer; just left of or above the picture the
   // truncating division still names column or row 0.
   if (X >= 0 && Y >= 0 && IsPatternCell(column, row)) {
-    Image2->SetHint(PatternHint(static_cast<int>(pattern)));
+    Image2->SetHint(PatternHint(static_cast<int>(pattern)) + "\n" + kShortcutsHint);
   }
 }
 
@@ -161,17 +271,28 @@ void TForm1::MoveEditorCursor(int column, int row) {
 }
 
 // Esc stops a run; Ctrl+Z undoes the last flip or random rule; Ctrl+Shift+Z and Ctrl+Y redo
-// it.
+// it. The commands of the field display's menu have their shortcuts here too.
 void TForm1::FormKeyDown(TKey Key, TShiftState Shift) {
   if (Key == vkEscape && !(Shift & (ssCtrl | ssAlt))) {
     if (running_) stopRequested_ = true;
     return;
   }
   if ((Shift & (ssCtrl | ssAlt)) != ssCtrl) return;
+  const bool shifted = (Shift & ssShift) != 0;
   if (Key == KeyOfLetter('z')) {
-    (Shift & ssShift) ? history_.Redo(rule_, repaintCell_) : history_.Undo(rule_, repaintCell_);
-  } else if (Key == KeyOfLetter('y') && !(Shift & ssShift)) {
+    shifted ? history_.Redo(rule_, repaintCell_) : history_.Undo(rule_, repaintCell_);
+  } else if (shifted) {
+    if (Key == KeyOfLetter('e')) ExportImageClick();
+  } else if (Key == KeyOfLetter('y')) {
     history_.Redo(rule_, repaintCell_);
+  } else if (Key == KeyOfLetter('c')) {
+    CopyClick();
+  } else if (Key == KeyOfLetter('v')) {
+    PasteRuleClick();
+  } else if (Key == KeyOfLetter('o')) {
+    OpenRuleClick();
+  } else if (Key == KeyOfLetter('s')) {
+    SaveClick();
   }
 }
 

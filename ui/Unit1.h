@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <vector>
 
 #include "bevel.h"
 #include "button.h"
@@ -13,6 +15,7 @@
 #include "keyboard.h"
 #include "label.h"
 #include "mouse.h"
+#include "popup_menu.h"
 #include "random_source.h"
 #include "rule_history.h"
 #include "rule_table.h"
@@ -27,6 +30,9 @@ class TForm1 : public TForm {
   TForm1();
 
   const tessivo::RuleTable& Rule() const { return rule_; }
+
+  // The file named on the command line: its rule is read once the window shows.
+  void OpenWhenShown(const std::filesystem::path& file) { fileToOpen_ = file; }
 
   // The controls, as the form description makes them.
   TGroupBox* GroupBox1 = nullptr;
@@ -49,16 +55,28 @@ class TForm1 : public TForm {
   TEdit* Edit1 = nullptr;
   TImage* Image1 = nullptr;
   TStatusBar* StatusBar1 = nullptr;
+  // The field display's context menu.
+  TPopupMenu PopupMenu1;
 
   // The handlers the form description wires to the events.
   void FormCreate();
   void FormResize();
+  void FormShow();
   void FormKeyDown(TKey Key, TShiftState Shift);
+  void FormDropFiles(const std::vector<std::filesystem::path>& Files);
   void Image2MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   void Image2MouseMove(TShiftState Shift, int X, int Y);
   void Image2KeyDown(TKey Key, TShiftState Shift);
   void Button1Click();
   void BitBtn1Click();
+  void Image1ContextPopup(TPoint At);
+  // The rule and the field kept outside the window: the commands of the field display's
+  // menu and their shortcuts.
+  void CopyClick();
+  void PasteRuleClick();
+  void OpenRuleClick();
+  void SaveClick();
+  void ExportImageClick();
 
  private:
   // The nine squares, in the order of the pattern bits they show.
@@ -68,6 +86,13 @@ class TForm1 : public TForm {
   void FlipRuleCell(int column, int row);
   void MoveEditorCursor(int column, int row);
   static std::int32_t ReadNumberField(const TEdit& field);
+  void BuildPopupMenu();
+  // A rule from a file, the clipboard or the command line: one undo step, as any edit.
+  void TakeRule(const tessivo::RuleStates& states);
+  void OpenRuleFile(const std::filesystem::path& file);
+  // Saving, copying or exporting the field: not while a run draws, when the display shows
+  // part of one generation and part of the next.
+  bool FieldIsWhole() const { return !running_; }
 
   tessivo::RuleTable rule_;
   tessivo::ClockSeededRandom random_;
@@ -81,6 +106,7 @@ class TForm1 : public TForm {
   // Whether a run draws, and whether Esc asked it to stop.
   bool running_ = false;
   bool stopRequested_ = false;
+  std::filesystem::path fileToOpen_;
 };
 
 // The window's form description.

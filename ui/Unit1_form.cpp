@@ -31,6 +31,8 @@ TFormDescription<TForm1> Describe() {
           .onCreate = &TForm1::FormCreate,
           .onResize = &TForm1::FormResize,
           .onKeyDown = &TForm1::FormKeyDown,
+          .onShow = &TForm1::FormShow,
+          .onDropFiles = &TForm1::FormDropFiles,
           .controls = {
               {.member = &TForm1::GroupBox1,
                .name = "GroupBox1",
@@ -113,7 +115,8 @@ TFormDescription<TForm1> Describe() {
                .name = "Image1",
                .bounds = Bounds(0, 105, 660, 358),
                .tabOrder = 1,
-               .accessibleName = "Campo de células"},
+               .accessibleName = "Campo de células",
+               .onContextPopup = &TForm1::Image1ContextPopup},
               {.member = &TForm1::StatusBar1,
                .name = "StatusBar1",
                .bounds = Bounds(0, 463, 660, 25),

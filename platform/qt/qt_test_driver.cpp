@@ -2,6 +2,7 @@
 // input to them.
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -107,6 +108,13 @@ class QtTestDriver final : public TestDriver {
     QMouseEvent event(type, local, widget->mapToGlobal(local), button, QtButtons(held),
                       QtModifiersOf(held));
     QApplication::sendEvent(widget, &event);
+    // Qt's windows follow a right-button press with a request for the context menu, as X11
+    // and Windows desktops do.
+    if (type == QEvent::MouseButtonPress && button == Qt::RightButton) {
+      QContextMenuEvent request(QContextMenuEvent::Mouse, local.toPoint(),
+                                widget->mapToGlobal(local).toPoint(), QtModifiersOf(held));
+      QApplication::sendEvent(widget, &request);
+    }
   }
 };
 

@@ -279,13 +279,20 @@ TEST_F(EditorKeyboardTest, AnUndoDuringARunAppliesFromTheNextCell) {
   EXPECT_EQ(SetPatterns(), std::vector<int>{16});
 }
 
+// The tip's first line names the pattern; its second, the shortcuts of the commands that keep
+// the rule and the field.
 TEST_F(EditorKeyboardTest, TheTipNamesThePatternAndItsLiveNeighbours) {
+  const std::string shortcuts =
+      "\nCtrl+S salva, Ctrl+O abre uma regra, Ctrl+C copia, Ctrl+V cola uma regra, Ctrl+Shift+E "
+      "exporta a imagem";
   MoveOverEditor(7, 12);
-  EXPECT_EQ(form->Image2->Hint(), "Padrão 65 — vivas: acima à direita, abaixo à direita");
+  EXPECT_EQ(form->Image2->Hint(),
+            "Padrão 65 — vivas: acima à direita, abaixo à direita" + shortcuts);
   MoveOverEditor(159, 79);
   EXPECT_EQ(form->Image2->Hint(),
             "Padrão 511 — vivas: acima à esquerda, acima, acima à direita, à esquerda, "
-            "a própria célula, à direita, abaixo à esquerda, abaixo, abaixo à direita");
+            "a própria célula, à direita, abaixo à esquerda, abaixo, abaixo à direita" +
+                shortcuts);
   // Outside the picture, with the mouse held, the squares follow but the tip stays.
   MoveOverEditor(-40, 5, ssLeft);
   EXPECT_EQ(form->Image2->Hint().substr(0, 11), "Padrão 511");

@@ -1,19 +1,23 @@
 // What only the Qt window shows: its window flags and place on the screen, the icon, the
-// accessible names, the font, the scaled screen, the error box, and the order in which Qt
-// delivers a double click.
+// accessible names, the font, the scaled screen, the error box, the order in which Qt
+// delivers a double click, and its own context menu and PNG encoder.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "qt_control.h"
 #include "window_fixture.h"
@@ -201,6 +205,66 @@ TEST(QtErrorReport, DefaultReportIsAnErrorBoxTitledWithTheApplication) {
   EXPECT_EQ(text.toStdString(), "'0abc' is not a valid integer value.");
   EXPECT_EQ(icon, QMessageBox::Critical);
   EXPECT_EQ(buttons, QMessageBox::Ok);
+}
+
+}  // namespace
+}  // namespace tessivo::testing
+
+namespace tessivo::testing {
+namespace {
+
+// The platform's own menu, answered as a user would once it is on the screen.
+class QtTransferTest : public QtWindowTest {
+ protected:
+  // Acts on the first popup or modal window that shows up, from the event loop it runs in.
+  static void WhenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, find, act] {
+      if (QWidget* shown = find()) {
+        timer->stop();
+        timer->deleteLater();
+        act(shown);
+      }
+    });
+    timer->start(10);
+  }
+};
+
+TEST_F(QtTransferTest, TheMenuShowsTheShortcutsAndGreysWhatCannotBeDone) {
+  QStringList shown;
+  WhenShown([] { return QApplication::activePopupWidget(); },
+            [&](QWidget* popup) {
+              for (const QAction* action : popup->actions()) shown << action->text();
+              auto* menu = qobject_cast<QMenu*>(popup);
+              ASSERT_NE(menu, nullptr);
+              menu->close();
+            });
+  driver->MouseClick(*form->Image1, mbRight, {10, 10});
+  EXPECT_EQ(shown, (QStringList{"Copiar\tCtrl+C", "Colar regra\tCtrl+V", "Abrir regra…\tCtrl+O",
+                                "Salvar…\tCtrl+S", "Exportar imagem…\tCtrl+Shift+E"}));
+}
+
+TEST_F(QtTransferTest, TheExportedPngHoldsExactlyTheDisplaysPixels) {
+  ClickPatterns({2, 16, 56, 300});
+  Run("40");
+  const std::string file =
+      (std::filesystem::temp_directory_path() /
+       ("tessivo-" + std::to_string(QCoreApplication::applicationPid()) + "-campo.png"))
+          .string();
+  Application->OnFileDialog = [&](const TFileDialogRequest&) {
+    return std::optional<std::filesystem::path>(file);
+  };
+  driver->PressKey(KeyOfLetter('e'), ssCtrl | ssShift);
+  Application->OnFileDialog = nullptr;
+  QImage png(QString::fromStdString(file));
+  std::filesystem::remove(file);
+  ASSERT_EQ(png.size(), QSize(660, 358));
+  png = png.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < 358; ++y) {
+    for (int x = 0; x < 660; ++x) {
+      ASSERT_EQ(png.pixel(x, y) & 0xFFFFFFu, ColourAt(*form->Image1, x, y)) << x << ", " << y;
+    }
+  }
 }
 
 }  // namespace
