@@ -1,6 +1,7 @@
 // The clipboard on Win32, as Unicode text (CF_UNICODETEXT). Lines on it end with CR LF, as
-// Windows programs expect of text there; text taken from it is read only as far as its
-// memory goes, whatever another program put there.
+// Windows programs expect of text there, and in the program with LF alone, so that text comes
+// back as it went; text taken from it is read only as far as its memory goes, whatever
+// another program put there.
 
 #include <cstring>
 #include <cwchar>
@@ -65,6 +66,17 @@ std::wstring WithWindowsLineEnds(const std::wstring& text) {
   return result;
 }
 
+// CR LF becomes a line end alone (LF); a CR alone stays.
+std::wstring WithProgramLineEnds(const std::wstring& text) {
+  std::wstring result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') continue;
+    result += text[i];
+  }
+  return result;
+}
+
 // The text in memory the clipboard hands out: up to its first NUL, and never beyond the
 // memory's size, which another program may have left without a NUL.
 std::wstring TextOf(HANDLE data) {
@@ -85,7 +97,7 @@ std::string native::ClipboardText() {
   const OpenClipboardScope clipboard(ClipboardOwner());
   if (!clipboard.Open()) ClipboardBusy();
   const HANDLE data = GetClipboardData(CF_UNICODETEXT);
-  return data ? Narrow(TextOf(data)) : std::string();
+  return data ? Narrow(WithProgramLineEnds(TextOf(data))) : std::string();
 }
 
 void native::SetClipboardText(const std::string& utf8) {

@@ -176,18 +176,23 @@ case_keys() {
 
 # ---- files, the clipboard and pictures ----
 
-readonly CHECK_RLE_TEXT="$(dirname "${BASH_SOURCE[0]}")/check_rle_text.py"
+# The Linux drive's helper computes apart from the program what the files must hold.
+readonly TRANSFER_HELPER="$(dirname "${BASH_SOURCE[0]}")/../e2e/transfer_helper.py"
 # The rule the cases set by clicking, and the generations they run it.
 readonly FILE_RULE=(1 2 3 4 6 8 9 32 36 64 72 101 128 192 197 256 269 288 323 326 332 353 384 389)
 readonly FILE_GENERATIONS=40
-# Conway's Life, B3/S23, in the program's pattern numbers: a dead centre (16) with three live
-# neighbours, a live one with two or three.
-mapfile -t LIFE_RULE < <(for p in $(seq 0 511); do
-  n=0; for bit in 0 1 2 3 5 6 7 8; do n=$((n + (p >> bit & 1))); done
-  if { ((p & 16)) && ((n == 2 || n == 3)); } || { ! ((p & 16)) && ((n == 3)); }; then echo $p; fi
-done)
-readonly LIFE_RULE
-readonly LIFE_MAP=MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA
+
+# Whether the RLE text in file $1 holds the rule the cases click in and the cells of the
+# oracle's picture $WORK/expected-run.pgm.
+rle_holds_rule_and_run() {
+  local rule
+  rule=$(python3 "$TRANSFER_HELPER" rule "$1")
+  [ "$rule" = "$(python3 "$TRANSFER_HELPER" map "${FILE_RULE[@]}")" ] ||
+    { echo "its rule is $rule, not the one clicked in" >&2; return 1; }
+  tr -d '\r' <"$1" | grep -qxF "x = 659, y = 357, rule = $rule:P659,357" ||
+    { echo "no header for Golly's bounded plane of 659 x 357 cells" >&2; return 1; }
+  python3 "$TRANSFER_HELPER" same-cells "$1" "$WORK/expected-run.pgm" >&2
+}
 
 # The path under which the program, under Wine, sees the file $1 of this machine.
 windows_path() {
@@ -246,7 +251,7 @@ case_save() {
   # Typed without its extension: the dialog adds ".rle".
   dialog_choose '^Salvar' "$(windows_path "$WORK/saved")\\regra"
   wait_for_file "$saved" 30
-  python3 "$CHECK_RLE_TEXT" "$saved" "$WORK/expected-run.pgm" "${FILE_RULE[@]}" ||
+  rle_holds_rule_and_run "$saved" ||
     fail "the saved file is not the rule and the field (see $saved)"
   [ "$(ls "$WORK/saved")" = regra.rle ] || fail "the folder holds $(ls "$WORK/saved" | xargs), not regra.rle alone"
   note "Ctrl+S saved the rule and the display's cells as RLE"
@@ -255,7 +260,8 @@ case_save() {
 
 case_open() {
   check_fresh_window
-  local rule=(5 16 300)
+  local rule=(5 16 300) life
+  mapfile -t -d ' ' life < <(python3 "$TRANSFER_HELPER" life | tr -d '\n')
   for pattern in "${rule[@]}"; do
     app_click "$(editor_cell_x "$pattern")" "$(editor_cell_y "$pattern")"
   done
@@ -271,7 +277,7 @@ case_open() {
   printf '# Conway\n\n  B3/S23  \n' >"$WORK/vida.txt"
   app_key ctrl+o
   dialog_choose '^Abrir' "$(windows_path "$WORK/vida.txt")"
-  expect_editor_cells now "${LIFE_RULE[@]}"
+  expect_editor_cells now "${life[@]}"
   note "a text file with B3/S23: the editor shows Conway's Life"
   close_and_expect_success 30
 }
@@ -287,14 +293,15 @@ case_clipboard() {
     ((SECONDS < deadline)) || fail "X's clipboard held no RLE 30 s after Ctrl+C (it holds: $(head -c 200 "$WORK/copied.rle"))"
     sleep 0.2
   done
-  python3 "$CHECK_RLE_TEXT" "$WORK/copied.rle" "$WORK/expected-run.pgm" "${FILE_RULE[@]}" ||
+  rle_holds_rule_and_run "$WORK/copied.rle" ||
     fail "the copied text is not the rule and the field (see $WORK/copied.rle)"
   note "Ctrl+C put the rule and the display's cells on X's clipboard as RLE"
   # Another program's rule string; Wine takes it from X when asked.
   printf 'B3/S23\n' | timeout 60 xclip -quiet -selection clipboard -i &
-  local clipper=$!
+  local clipper=$! life
+  mapfile -t -d ' ' life < <(python3 "$TRANSFER_HELPER" life | tr -d '\n')
   deadline=$((SECONDS + 30))
-  draw_expected_editor "$WORK/expected-life.png" "${LIFE_RULE[@]}"
+  draw_expected_editor "$WORK/expected-life.png" "${life[@]}"
   while :; do
     app_key ctrl+v
     app_capture "$WORK/pasted.png"
@@ -326,13 +333,15 @@ case_png() {
 }
 
 case_cmdline() {
-  local program=$1 file="$WORK/regra ção 𝟘.rle"
-  printf '#C Conway\nx = 3, y = 1, rule = %s:P659,357\n3o!\n' "$LIFE_MAP" >"$file"
+  local program=$1 file="$WORK/regra ção 𝟘.rle" life
+  mapfile -t -d ' ' life < <(python3 "$TRANSFER_HELPER" life | tr -d '\n')
+  printf '#C Conway\nx = 3, y = 1, rule = %s:P659,357\n3o!\n' \
+    "$(python3 "$TRANSFER_HELPER" map "${life[@]}")" >"$file"
   # Wine hands the argument on in UTF-16 from this locale's UTF-8.
   LC_ALL=C.UTF-8 app_start_wine "$program" "$(LC_ALL=C.UTF-8 windows_path "$file")"
   app_wait_window 60
   check_fresh_window
-  expect_editor_cells now "${LIFE_RULE[@]}"
+  expect_editor_cells now "${life[@]}"
   note "started with a file whose name has letters beyond ASCII: the editor shows its rule"
   close_and_expect_success 30
 

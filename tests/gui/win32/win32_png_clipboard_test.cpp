@@ -145,23 +145,25 @@ class Win32ClipboardTest : public ::testing::Test {
   }
 };
 
-TEST_F(Win32ClipboardTest, TextGoesOutWithWindowsLineEndsAndComesBackAsUtf8) {
+TEST_F(Win32ClipboardTest, TextGoesOutWithWindowsLineEndsAndComesBackAsItWent) {
   struct Case {
     std::string put;
     std::wstring onTheClipboard;
+    std::string back;
   };
   const Case cases[] = {
       {"#C Tessivo\nx = 1, y = 1, rule = B3/S23\n!\n",
-       L"#C Tessivo\r\nx = 1, y = 1, rule = B3/S23\r\n!\r\n"},
-      {"já\r\nem CR LF\n", L"já\r\nem CR LF\r\n"},
-      {"\nregra ç 𝟘 €", L"\r\nregra ç 𝟘 €"},
-      {"", L""},
+       L"#C Tessivo\r\nx = 1, y = 1, rule = B3/S23\r\n!\r\n",
+       "#C Tessivo\nx = 1, y = 1, rule = B3/S23\n!\n"},
+      {"já\r\nem CR LF\n", L"já\r\nem CR LF\r\n", "já\nem CR LF\n"},
+      {"\nregra ç 𝟘 €\r", L"\r\nregra ç 𝟘 €\r", "\nregra ç 𝟘 €\r"},
+      {"", L"", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.put);
     native::SetClipboardText(c.put);
     EXPECT_EQ(Units(), c.onTheClipboard);
-    EXPECT_EQ(native::ClipboardText(), win32_platform::Narrow(c.onTheClipboard));
+    EXPECT_EQ(native::ClipboardText(), c.back);
   }
 }
 

@@ -291,10 +291,14 @@ TEST_F(Win32WindowTest, EnterAndSpaceClickTheFocusedButton) {
 }
 
 TEST_F(Win32WindowTest, TheEditorsTipIsAToolOfTheFormsTooltipThatFollowsThePointer) {
+  const std::wstring shortcuts =
+      L"\nCtrl+S salva, Ctrl+O abre uma regra, Ctrl+C copia, Ctrl+V cola uma regra, "
+      L"Ctrl+Shift+E exporta a imagem";
   MoveOverEditor(7, 12);
-  EXPECT_EQ(TipOf(*form->Image2), L"Padrão 65 — vivas: acima à direita, abaixo à direita");
+  EXPECT_EQ(TipOf(*form->Image2),
+            L"Padrão 65 — vivas: acima à direita, abaixo à direita" + shortcuts);
   MoveOverEditor(0, 0);
-  EXPECT_EQ(TipOf(*form->Image2), L"Padrão 0 — nenhuma viva");
+  EXPECT_EQ(TipOf(*form->Image2), L"Padrão 0 — nenhuma viva" + shortcuts);
   EXPECT_EQ(ToolCount(*form->Image2), 1) << "only the editor has a tip";
   EXPECT_EQ(TipOf(*form->BitBtn1), L"");
   // No tip, no tool; a tip again, a tool again.
