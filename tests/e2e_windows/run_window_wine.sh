@@ -350,8 +350,13 @@ case_cmdline() {
   app_wait_window 60
   close_error_box cmdline-error-box
   check_fresh_window
-  expect_editor_cells now
-  note "started with a bad file: the error box, then the window with no rule"
+  # No rule: the editor, which has no picture until a cell is set, shows none of its cells;
+  # then a click sets one, as in any window.
+  [ -z "$(editor_cells_shown "$WORK/fresh.png" | xargs)" ] ||
+    fail "after a bad file the editor shows rule cells $(editor_cells_shown "$WORK/fresh.png" | xargs)"
+  app_click "$(editor_cell_x 5)" "$(editor_cell_y 5)"
+  expect_editor_cells now 5
+  note "started with a bad file: the error box, then the window with no rule, which takes clicks"
   close_and_expect_success 30
 }
 
