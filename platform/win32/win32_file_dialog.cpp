@@ -2,6 +2,7 @@
 // Texts are UTF-16 at the API; the path chosen is taken from its UTF-16 form as it is, so
 // that a name with any character names the same file.
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -18,13 +19,26 @@ namespace {
 // accepts is too long for it.
 constexpr std::size_t kPathCharacters = 32768;
 
+// A type's patterns as the dialog takes them: "*.rle *.txt" becomes "*.rle;*.txt".
+std::wstring PatternList(const std::string& patterns) {
+  std::wstring list;
+  std::size_t start = 0;
+  while ((start = patterns.find_first_not_of(' ', start)) != std::string::npos) {
+    const std::size_t end = std::min(patterns.find(' ', start), patterns.size());
+    if (!list.empty()) list += L';';
+    list += Widen(patterns.substr(start, end - start));
+    start = end;
+  }
+  return list;
+}
+
 // "Arquivos RLE (*.rle)\0*.rle\0" for each type, the list ending with a second NUL.
 std::wstring FilterList(const std::vector<TFileFilter>& filters) {
   std::wstring list;
   for (const TFileFilter& filter : filters) {
     list += Widen(filter.Description + " (" + filter.Pattern + ")");
     list += L'\0';
-    list += Widen(filter.Pattern);
+    list += PatternList(filter.Pattern);
     list += L'\0';
   }
   list += L'\0';

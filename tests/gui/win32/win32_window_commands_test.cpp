@@ -5,6 +5,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -122,12 +123,41 @@ class Win32WindowCommandsTest : public WindowTest {
     return GetDlgItem(dialog, edt1);
   }
 
+  // The names the dialog's list of files shows, in the order shown.
+  static std::vector<std::wstring> ListedFiles(HWND dialog) {
+    HWND list = nullptr;
+    EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM found) -> BOOL {
+          wchar_t name[64] = {};
+          GetClassNameW(child, name, 64);
+          if (std::wstring(name) != WC_LISTVIEWW) return TRUE;
+          *reinterpret_cast<HWND*>(found) = child;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&list));
+    std::vector<std::wstring> names;
+    if (list == nullptr) return names;
+    const auto count = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      wchar_t text[MAX_PATH] = {};
+      LVITEMW item{};
+      item.iSubItem = 0;
+      item.pszText = text;
+      item.cchTextMax = MAX_PATH;
+      SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+      names.emplace_back(text);
+    }
+    return names;
+  }
+
   // Shows the dialog; once it shows, notes its title and file types, types `typed` as the
   // file name and presses OK (or Cancel when `typed` is empty).
   std::optional<std::filesystem::path> ChooseAnswering(const TFileDialogRequest& request,
                                                        const std::wstring& typed) {
     ModalAnswer answer(L"#32770", [&](HWND dialog) {
       shownTitle = TextOf(dialog);
+      shownFiles = ListedFiles(dialog);
       shownTypes.clear();
       if (const HWND types = GetDlgItem(dialog, cmb1)) {
         const auto count = SendMessageW(types, CB_GETCOUNT, 0, 0);
@@ -153,6 +183,7 @@ class Win32WindowCommandsTest : public WindowTest {
 
   std::wstring shownTitle;
   std::vector<std::wstring> shownTypes;
+  std::vector<std::wstring> shownFiles;
 };
 
 TEST_F(Win32WindowCommandsTest, TheSaveDialogProposesRleAndGivesThePathWhateverItsCharacters) {
@@ -178,24 +209,31 @@ TEST_F(Win32WindowCommandsTest, TheSaveDialogProposesRleAndGivesThePathWhateverI
   EXPECT_FALSE(ChooseAnswering(SaveRequest(), L"").has_value()) << "cancelled";
 }
 
-TEST_F(Win32WindowCommandsTest, TheOpenDialogTakesOnlyAFileThatExists) {
+TEST_F(Win32WindowCommandsTest, TheOpenDialogListsTheFilesOfTheFirstTypeAndGivesTheOneChosen) {
   const TemporaryFolder folder;
-  const std::filesystem::path existing = folder.Path() / L"já existe 𝟘.rle";
-  {
-    std::FILE* file = _wfopen(existing.c_str(), L"wb");
+  for (const wchar_t* name : {L"já existe 𝟘.rle", L"notas.txt", L"outro.dat"}) {
+    std::FILE* file = _wfopen((folder.Path() / name).c_str(), L"wb");
     ASSERT_NE(file, nullptr);
     std::fclose(file);
   }
-  TFileDialogRequest request = SaveRequest();
-  request.Purpose = TFileDialogRequest::Kind::Open;
-  request.Title = "Abrir regra";
-  request.Filters.push_back({"Todos os arquivos", "*.*"});
-  const std::optional<std::filesystem::path> chosen = ChooseAnswering(request, existing.wstring());
+  const std::filesystem::path chosenFile = folder.Path() / L"já existe 𝟘.rle";
+  // A type of two patterns, written as Qt writes them.
+  const TFileDialogRequest request{
+      .Purpose = TFileDialogRequest::Kind::Open,
+      .Title = "Abrir regra",
+      .Filters = {{"Regras e padrões", "*.rle *.txt"}, {"Todos os arquivos", "*"}},
+      .DefaultExt = {},
+      .FileName = folder.Path() / L"x"};
+  const std::optional<std::filesystem::path> chosen =
+      ChooseAnswering(request, chosenFile.wstring());
   ASSERT_TRUE(chosen.has_value());
-  EXPECT_EQ(chosen->wstring(), existing.wstring());
+  EXPECT_EQ(chosen->wstring(), chosenFile.wstring());
   EXPECT_EQ(shownTitle, L"Abrir regra");
-  EXPECT_EQ(shownTypes,
-            (std::vector<std::wstring>{L"Arquivos RLE (*.rle)", L"Todos os arquivos (*.*)"}));
+  EXPECT_EQ(shownTypes, (std::vector<std::wstring>{L"Regras e padrões (*.rle *.txt)",
+                                                   L"Todos os arquivos (*)"}));
+  std::sort(shownFiles.begin(), shownFiles.end());
+  EXPECT_EQ(shownFiles, (std::vector<std::wstring>{L"já existe 𝟘.rle", L"notas.txt"}))
+      << "the proposed name's folder, the files of the first type";
 }
 
 // The menu as it shows: its items' texts and states.
