@@ -3,7 +3,8 @@
 # person does it with the keyboard:
 #   - started with a rule file on its command line, the editor shows that rule;
 #   - a rule put on the X clipboard (xclip) and pasted with Ctrl+V becomes the editor's;
-#   - after a run, Ctrl+C puts on the X clipboard an RLE text whose cells are the display's;
+#   - after a run, "Copiar" in the field display's menu puts on the X clipboard an RLE text
+#     whose cells are the display's;
 #   - Ctrl+S opens the save dialog: a path typed and Enter write the same RLE text;
 #   - Ctrl+Shift+E exports the display as a PNG equal to it pixel for pixel;
 #   - Ctrl+O with a bad file shows an error box and leaves the rule as it was.
@@ -109,16 +110,22 @@ app_type $COUNT_FIELD_X $COUNT_FIELD_Y 40
 app_click $RUN_BUTTON_X $RUN_BUTTON_Y
 xdotool mousemove --window "$WINDOW" 400 200
 wait_until_run_over 60 "$WORK/status-before.png" "$WORK/expected-40.pgm"
-# Ctrl+C in a text field copies its text: the copy is taken with the focus on the display's
-# side, after a click on the field display, which takes no focus of its own.
-app_click 400 200
-xdotool windowfocus --sync "$WINDOW" key --clearmodifiers ctrl+c
+# Copied through the field display's menu: the right button opens it, and its first item,
+# "Copiar", is chosen from the keyboard once the menu's window shows.
+windowsBefore=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
+xdotool mousemove --window "$WINDOW" 400 200 click 3
+deadline=$((SECONDS + 30))
+until (($(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l) > windowsBefore)); do
+  ((SECONDS < deadline)) || fail "no menu within 30 s of a right click on the field display"
+  sleep 0.1
+done
+xdotool key Down Return
 read_clipboard_change 30 "$carpetMap" >"$WORK/copied.rle"
 [ "$(python3 "$HELPER" rule "$WORK/copied.rle")" = "$carpetMap" ] ||
   fail "the copied RLE's rule is not the carpet's (see $WORK/copied.rle)"
 python3 "$HELPER" same-cells "$WORK/copied.rle" "$WORK/expected-40.pgm" ||
   fail "the copied RLE's cells are not the display's (see $WORK/copied.rle)"
-note "Ctrl+C put the rule and the field's cells on the X clipboard as RLE"
+note "the display's menu copied the rule and the field's cells to the X clipboard as RLE"
 
 # Saved through the dialog: the name typed without its extension gets ".rle".
 answer_file_dialog "Salvar" ctrl+s "$WORK/campo"
@@ -131,7 +138,7 @@ wait_for_file() {
 }
 wait_for_file "$WORK/campo.rle"
 cmp -s <(sed -e '$a\' "$WORK/copied.rle") "$WORK/campo.rle" ||
-  fail "the saved file differs from what Ctrl+C copied (see $WORK/campo.rle)"
+  fail "the saved file differs from what was copied (see $WORK/campo.rle)"
 note "Ctrl+S saved the same RLE text"
 
 # The picture, exported.

@@ -72,7 +72,8 @@ checkPrefix() {
   [ -z "$report" ] || fail "desktop-file-validate has something to say: $report"
   cmp -s "$entry" "$source/ui/tessivo2d.desktop" || fail "the installed desktop entry differs"
   local exec icon
-  exec=$(sed -n 's/^Exec=//p' "$entry")
+  # The command's first word: what follows is the file the desktop passes (%f).
+  exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
   icon=$(sed -n 's/^Icon=//p' "$entry")
   [ -x "$prefix/bin/$exec" ] || fail "the entry starts '$exec', which is not in bin"
 
