@@ -18,8 +18,9 @@
 #                 an RLE file of the rule and the display's live cells (check_rle_text.py).
 #   open          Ctrl+O and a file with a bad rule: an error box, the rule unchanged; then a
 #                 text file with a rule string: the editor shows that rule.
-#   clipboard     Ctrl+C puts the rule and the field on X's clipboard as the saved file's RLE
-#                 (read with xclip); a rule string put there by xclip comes in with Ctrl+V.
+#   clipboard     Ctrl+C, and "Copiar" in the field display's context menu, put the rule and the
+#                 field on X's clipboard as RLE (read with xclip); a rule string put there by
+#                 xclip comes in with Ctrl+V.
 #   png           after a run, Ctrl+Shift+E and a path: a 660 x 358 PNG equal, pixel for pixel,
 #                 to the display on the screen and to the oracle's picture.
 #   cmdline       `tessivo2d.exe FILE`, FILE's name in letters beyond ASCII: the editor shows
@@ -282,23 +283,57 @@ case_open() {
   close_and_expect_success 30
 }
 
+# Puts the text $1 on X's clipboard, as another program does, and waits until X gives it out.
+clipboard_put() {
+  printf '%s' "$1" | timeout 60 xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  local deadline=$((SECONDS + 20))
+  until [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; do
+    ((SECONDS < deadline)) || fail "X's clipboard did not take \"$1\" within 20 s"
+    sleep 0.1
+  done
+}
+
+# Waits up to 30 s for X's clipboard to hold RLE text (the program's copy), into file $1.
+clipboard_wait_for_rle() {
+  local deadline=$((SECONDS + 30))
+  until timeout 5 xclip -o -selection clipboard >"$1" 2>/dev/null && grep -q 'rule = MAP' "$1"; do
+    ((SECONDS < deadline)) || fail "X's clipboard held no RLE within 30 s (it holds: $(head -c 200 "$1"))"
+    sleep 0.2
+  done
+}
+
 case_clipboard() {
   command -v xclip >/dev/null || fail "xclip is missing (scripts/install-dependencies.sh installs it)"
   click_rule_and_run
   # Whatever was there goes first, so that what is read next is the program's.
-  printf 'nada' | timeout 60 xclip -quiet -selection clipboard -i &
+  clipboard_put nada
   app_key ctrl+c
-  local deadline=$((SECONDS + 30))
-  until xclip -o -selection clipboard >"$WORK/copied.rle" 2>/dev/null && grep -q 'rule = MAP' "$WORK/copied.rle"; do
-    ((SECONDS < deadline)) || fail "X's clipboard held no RLE 30 s after Ctrl+C (it holds: $(head -c 200 "$WORK/copied.rle"))"
-    sleep 0.2
-  done
+  clipboard_wait_for_rle "$WORK/copied.rle"
   rle_holds_rule_and_run "$WORK/copied.rle" ||
     fail "the copied text is not the rule and the field (see $WORK/copied.rle)"
   note "Ctrl+C put the rule and the display's cells on X's clipboard as RLE"
+
+  # The same through the field display's menu: the right button opens it at the pointer, a
+  # window of the program's more, and a click on its first item, "Copiar", copies.
+  clipboard_put nada
+  local before deadline=$((SECONDS + 30)) menu=""
+  before=$(xdotool search --onlyvisible --class tessivo2d.exe | sort)
+  xdotool mousemove --window "$WINDOW" 400 200 click 3
+  while [ -z "$menu" ]; do
+    ((SECONDS < deadline)) || fail "no menu within 30 s of a right click on the field display"
+    menu=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --class tessivo2d.exe | sort) | head -n1)
+    [ -n "$menu" ] || sleep 0.1
+  done
+  "$MAGICK_IMPORT" -silent -window "$menu" "$WORK/menu.png"
+  xdotool mousemove --window "$menu" 20 8 click 1
+  clipboard_wait_for_rle "$WORK/copied-from-menu.rle"
+  cmp -s "$WORK/copied.rle" "$WORK/copied-from-menu.rle" ||
+    fail "the menu's copy differs from Ctrl+C's (see $WORK/copied-from-menu.rle)"
+  note "\"Copiar\" in the field display's menu copied the same"
+
   # Another program's rule string; Wine takes it from X when asked.
-  printf 'B3/S23\n' | timeout 60 xclip -quiet -selection clipboard -i &
-  local clipper=$! life
+  clipboard_put 'B3/S23'
+  local life
   mapfile -t -d ' ' life < <(python3 "$TRANSFER_HELPER" life | tr -d '\n')
   deadline=$((SECONDS + 30))
   draw_expected_editor "$WORK/expected-life.png" "${life[@]}"
@@ -310,8 +345,6 @@ case_clipboard() {
     ((SECONDS < deadline)) || fail "after Ctrl+V the editor shows rule cells $(editor_cells_shown "$WORK/pasted.png" | xargs), not Life's"
     sleep 0.5
   done
-  kill "$clipper" 2>/dev/null || true
-  wait "$clipper" 2>/dev/null || true
   note "Ctrl+V took B3/S23 from X's clipboard"
   close_and_expect_success 30
 }
