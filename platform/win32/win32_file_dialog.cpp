@@ -88,7 +88,7 @@ std::optional<std::filesystem::path> native::ChooseFile(const TFileDialogRequest
     }
     throw std::runtime_error("O diálogo de arquivos falhou (erro " + std::to_string(error) + ").");
   }
-  name.resize(name.find(L'\0'));
+  name.resize(std::min(name.find(L'\0'), name.size()));
   if (name.empty()) return std::nullopt;
   return std::filesystem::path(name);
 }

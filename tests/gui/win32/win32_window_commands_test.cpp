@@ -31,11 +31,12 @@ HWND Window(TControl& control) {
   return HandleOf(control.Native());
 }
 
-// Runs `answer` once on the first top-level window of this thread of class `className` that
-// shows, from a timer that the modal loop showing it runs, for as long as it lives.
+// Answers each top-level window of this thread of class `className` once, in the order they
+// show: `answer` gets it and how many came before it. A timer, which the modal loops showing
+// them run, looks for them for as long as this lives.
 class ModalAnswer {
  public:
-  ModalAnswer(const wchar_t* className, std::function<void(HWND)> answer) {
+  ModalAnswer(const wchar_t* className, std::function<void(HWND, int)> answer) {
     current_ = this;
     className_ = className;
     answer_ = std::move(answer);
@@ -48,13 +49,15 @@ class ModalAnswer {
   ModalAnswer(const ModalAnswer&) = delete;
   ModalAnswer& operator=(const ModalAnswer&) = delete;
 
-  bool Answered() const { return answered_; }
+  int Answered() const { return static_cast<int>(answered_.size()); }
 
  private:
   static BOOL CALLBACK Find(HWND hwnd, LPARAM found) {
     wchar_t name[64] = {};
     GetClassNameW(hwnd, name, 64);
-    if (IsWindowVisible(hwnd) && std::wstring(name) == current_->className_) {
+    const auto& answered = current_->answered_;
+    if (IsWindowVisible(hwnd) && std::wstring(name) == current_->className_ &&
+        std::find(answered.begin(), answered.end(), hwnd) == answered.end()) {
       *reinterpret_cast<HWND*>(found) = hwnd;
       return FALSE;
     }
@@ -62,19 +65,19 @@ class ModalAnswer {
   }
 
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (current_ == nullptr || current_->answered_) return;
+    if (current_ == nullptr) return;
     HWND found = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), Find, reinterpret_cast<LPARAM>(&found));
     if (found == nullptr) return;
-    current_->answered_ = true;
-    current_->answer_(found);
+    current_->answered_.push_back(found);
+    current_->answer_(found, current_->Answered() - 1);
   }
 
   static inline ModalAnswer* current_ = nullptr;
   std::wstring className_;
-  std::function<void(HWND)> answer_;
+  std::function<void(HWND, int)> answer_;
   UINT_PTR timer_ = 0;
-  bool answered_ = false;
+  std::vector<HWND> answered_;
 };
 
 std::wstring TextOf(HWND hwnd) {
@@ -152,10 +155,21 @@ class Win32WindowCommandsTest : public WindowTest {
   }
 
   // Shows the dialog; once it shows, notes its title and file types, types `typed` as the
-  // file name and presses OK (or Cancel when `typed` is empty).
+  // file name and presses OK (or Cancel when `typed` is empty). Should it ask whether to
+  // replace a file, `replace` answers (IDYES or IDNO; after No, the dialog is cancelled).
   std::optional<std::filesystem::path> ChooseAnswering(const TFileDialogRequest& request,
-                                                       const std::wstring& typed) {
-    ModalAnswer answer(L"#32770", [&](HWND dialog) {
+                                                       const std::wstring& typed,
+                                                       int replace = IDYES) {
+    askedToReplace = false;
+    ModalAnswer answer(L"#32770", [&](HWND dialog, int before) {
+      if (before == 1) {
+        askedToReplace = true;
+        const HWND fileDialog = GetWindow(dialog, GW_OWNER);
+        PostMessageW(dialog, WM_COMMAND, static_cast<WPARAM>(replace), 0);
+        if (replace == IDNO) PostMessageW(fileDialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+      }
+      if (before > 1) return;
       shownTitle = TextOf(dialog);
       shownFiles = ListedFiles(dialog);
       shownTypes.clear();
@@ -177,10 +191,11 @@ class Win32WindowCommandsTest : public WindowTest {
       PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
     auto chosen = native::ChooseFile(request, *form);
-    EXPECT_TRUE(answer.Answered()) << "the dialog showed";
+    EXPECT_GE(answer.Answered(), 1) << "the dialog showed";
     return chosen;
   }
 
+  bool askedToReplace = false;
   std::wstring shownTitle;
   std::vector<std::wstring> shownTypes;
   std::vector<std::wstring> shownFiles;
@@ -206,7 +221,23 @@ TEST_F(Win32WindowCommandsTest, TheSaveDialogProposesRleAndGivesThePathWhateverI
     EXPECT_EQ(shownTitle, L"Salvar");
     EXPECT_EQ(shownTypes, std::vector<std::wstring>{L"Arquivos RLE (*.rle)"});
   }
+  EXPECT_FALSE(askedToReplace) << "no file of that name was there";
   EXPECT_FALSE(ChooseAnswering(SaveRequest(), L"").has_value()) << "cancelled";
+}
+
+TEST_F(Win32WindowCommandsTest, TheSaveDialogAsksBeforeReplacingAFile) {
+  const TemporaryFolder folder;
+  const std::filesystem::path existing = folder.Path() / L"já existe.rle";
+  std::FILE* file = _wfopen(existing.c_str(), L"wb");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  const std::optional<std::filesystem::path> replaced =
+      ChooseAnswering(SaveRequest(), existing.wstring(), IDYES);
+  EXPECT_TRUE(askedToReplace);
+  ASSERT_TRUE(replaced.has_value());
+  EXPECT_EQ(replaced->wstring(), existing.wstring());
+  EXPECT_FALSE(ChooseAnswering(SaveRequest(), existing.wstring(), IDNO).has_value());
+  EXPECT_TRUE(askedToReplace);
 }
 
 TEST_F(Win32WindowCommandsTest, TheOpenDialogListsTheFilesOfTheFirstTypeAndGivesTheOneChosen) {
@@ -268,7 +299,7 @@ TEST_F(Win32WindowCommandsTest, TheContextMenuShowsItsItemsAtThePointAndGivesThe
     SCOPED_TRACE(c.chosen);
     std::vector<ShownItem> shown;
     RECT placed{};
-    ModalAnswer answer(L"#32768", [&](HWND menuWindow) {
+    ModalAnswer answer(L"#32768", [&](HWND menuWindow, int) {
       GetWindowRect(menuWindow, &placed);
       const auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
       for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -283,7 +314,7 @@ TEST_F(Win32WindowCommandsTest, TheContextMenuShowsItsItemsAtThePointAndGivesThe
       }
     });
     EXPECT_EQ(native::ShowPopupMenu(items, form->Image1->Native(), {30, 40}), c.chosen);
-    ASSERT_TRUE(answer.Answered());
+    ASSERT_EQ(answer.Answered(), 1);
     EXPECT_EQ(shown, expected);
     POINT at{30, 40};
     ClientToScreen(display, &at);
