@@ -34,7 +34,18 @@ void StartComOnThisThread() {
   (void)started;
 }
 
+// Nothing may be thrown out of a COM method: a failure is reported as one.
+template <class Answer>
+HRESULT Guarded(Answer answer) noexcept {
+  try {
+    return answer();
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
 HRESULT ToBstr(const std::string& utf8, BSTR* out) {
+  if (out == nullptr) return E_POINTER;
   const std::wstring text = Widen(utf8);
   *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   return *out ? S_OK : E_OUTOFMEMORY;
@@ -62,8 +73,7 @@ class AccessibleObject final : public IAccessible {
   void Disconnect() {
     ReleaseStandard();
     hwnd_ = nullptr;
-    cells_ = nullptr;
-    columns_ = rows_ = 0;
+    SetTable(0, 0, nullptr);
   }
   bool HasOwnAccount() const { return !name_.empty() || !description_.empty() || IsTable(); }
 
@@ -111,8 +121,7 @@ class AccessibleObject final : public IAccessible {
       if (!waiting_[i]) continue;
       waiting_[i] = false;
       const LONG child = static_cast<LONG>(i + 1);
-      const auto checked =
-          static_cast<signed char>(cells_(CellColumn(child), CellRow(child)).Checked);
+      const bool checked = cells_(CellColumn(child), CellRow(child)).Checked;
       if (checked == told_[i]) continue;
       told_[i] = checked;
       NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd, OBJID_CLIENT, child);
@@ -174,8 +183,8 @@ class AccessibleObject final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
     if (!standard_) return CO_E_OBJNOTCONNECTED;
-    if (IsCell(child)) return ToBstr(Cell(child).Name, name);
-    if (IsSelf(child) && !name_.empty()) return ToBstr(name_, name);
+    if (IsCell(child)) return Guarded([&] { return ToBstr(Cell(child).Name, name); });
+    if (IsSelf(child) && !name_.empty()) return Guarded([&] { return ToBstr(name_, name); });
     return standard_->get_accName(child, name);
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
@@ -185,8 +194,12 @@ class AccessibleObject final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
     if (!standard_) return CO_E_OBJNOTCONNECTED;
-    if (IsCell(child)) return ToBstr(Cell(child).Description, description);
-    if (IsSelf(child) && !description_.empty()) return ToBstr(description_, description);
+    if (IsCell(child)) {
+      return Guarded([&] { return ToBstr(Cell(child).Description, description); });
+    }
+    if (IsSelf(child) && !description_.empty()) {
+      return Guarded([&] { return ToBstr(description_, description); });
+    }
     return standard_->get_accDescription(child, description);
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
@@ -206,14 +219,16 @@ class AccessibleObject final : public IAccessible {
     if (!standard_) return CO_E_OBJNOTCONNECTED;
     if (!IsCell(child)) return standard_->get_accState(child, state);
     if (state == nullptr) return E_POINTER;
-    LONG flags = STATE_SYSTEM_FOCUSABLE;
-    if (Cell(child).Checked) flags |= STATE_SYSTEM_CHECKED;
-    if (child.lVal == ChildAt(focusColumn_, focusRow_) && GetFocus() == hwnd_) {
-      flags |= STATE_SYSTEM_FOCUSED;
-    }
-    if (!IsWindowVisible(hwnd_)) flags |= STATE_SYSTEM_INVISIBLE;
-    SetLong(state, flags);
-    return S_OK;
+    return Guarded([&] {
+      LONG flags = STATE_SYSTEM_FOCUSABLE;
+      if (Cell(child).Checked) flags |= STATE_SYSTEM_CHECKED;
+      if (child.lVal == ChildAt(focusColumn_, focusRow_) && GetFocus() == hwnd_) {
+        flags |= STATE_SYSTEM_FOCUSED;
+      }
+      if (!IsWindowVisible(hwnd_)) flags |= STATE_SYSTEM_INVISIBLE;
+      SetLong(state, flags);
+      return S_OK;
+    });
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
     if (!standard_) return CO_E_OBJNOTCONNECTED;
