@@ -167,7 +167,7 @@ expect_focused_cell() {
 }
 
 case_accessible() {
-  [ -n "${MSAA_PROBE:-}" ] && [ -f "$MSAA_PROBE" ] || fail "MSAA_PROBE names no msaa_probe.exe"
+  [ -f "${MSAA_PROBE:-}" ] || fail "MSAA_PROBE names no msaa_probe.exe"
   local names expected
   names=$(probe names) || { cat "$WORK/probe.log" >&2; fail "msaa_probe could not read the window"; }
   for expected in "$WINDOW_TITLE" "Regra" "Bit 0 do padrão" "Bit 8 do padrão" "Editor da regra" \
