@@ -2,9 +2,9 @@
 # The Windows program under Wine on a virtual X screen (Xvfb), used the way a person uses it:
 # xdotool moves the pointer, clicks and types, ImageMagick takes the screenshots. The cases
 # and helpers are the Linux end-to-end test's (tests/e2e/run_window.sh), sourced; only how
-# the program starts differs, and two cases are added:
+# the program starts differs, and three cases are added:
 #
-#   run_window_wine.sh start|drive|error|keys PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX
+#   run_window_wine.sh start|drive|error|keys|accessible PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX
 #
 #   start, drive  as in tests/e2e/run_window.sh: title, size, place and a white display; rule
 #                 cells clicked, a count typed, a run that must equal the oracle's picture,
@@ -14,6 +14,9 @@
 #   keys          the rule and the runs from the keyboard, typed as a person types them (the
 #                 modifiers as Windows sees them held): Tab into the editor, Ctrl+Z there and
 #                 over "Executar", the editor's cursor and Space, Enter on "Executar" twice.
+#   accessible    the window as a screen reader reads it from another process (msaa_probe,
+#                 named by MSAA_PROBE): every control's name, the editor's 512 cells, and
+#                 its focused cell's name and state after Tab, arrows and Space.
 #
 # The screen is the one DISPLAY names (scripts/windows-tests.sh starts one for the stage);
 # without one, the test starts its own, and a Wine server of its own for the prefix.
@@ -146,10 +149,50 @@ case_keys() {
   close_and_expect_success 30
 }
 
+# What msaa_probe (MSAA_PROBE) prints, run under Wine beside the program.
+probe() {
+  "$WINE_RUN" "$PREFIX" "$MSAA_PROBE" "$1" 2>>"$WORK/probe.log" | tr -d '\r'
+}
+
+# Polls until the editor's focused cell reads as $1 ("NAME|checked|focused"), for up to 30 s
+# (the keys typed before may still be on their way).
+expect_focused_cell() {
+  local deadline=$((SECONDS + 30)) seen
+  while :; do
+    seen=$(probe focus) || true
+    [ "$seen" = "$1" ] && return 0
+    ((SECONDS < deadline)) || fail "the editor's focused cell reads \"$seen\", not \"$1\""
+    sleep 0.3
+  done
+}
+
+case_accessible() {
+  [ -f "${MSAA_PROBE:-}" ] || fail "MSAA_PROBE names no msaa_probe.exe"
+  local names expected
+  names=$(probe names) || { cat "$WORK/probe.log" >&2; fail "msaa_probe could not read the window"; }
+  for expected in "$WINDOW_TITLE" "Regra" "Bit 0 do padrão" "Bit 8 do padrão" "Editor da regra" \
+    "Percentual:" "Interações:" "Aleatório" "Executar" "Percentual" "Interações" \
+    "Campo de células" "cells: 512"; do
+    grep -Fxq -- "$expected" <<<"$names" || fail "no control reads as \"$expected\"; read: $names"
+  done
+  note "from another process every control reads by its name, the editor as 512 cells"
+
+  # From "Executar" Tab four times reaches the editor, with the cursor on pattern 0.
+  expect_focused_cell "none"
+  xdotool key --delay 50 Tab Tab Tab Tab
+  expect_focused_cell "Padrão 0|focused"
+  xdotool key --delay 50 Right Right Down space
+  expect_focused_cell "Padrão 34|checked|focused"
+  xdotool key --delay 50 space Left
+  expect_focused_cell "Padrão 33|focused"
+  note "the focused cell follows the cursor and reads its state after Space"
+  close_and_expect_success 30
+}
+
 # Sourced instead of run (as scripts/screenshot.sh does), it only defines the helpers.
 if ! (return 0 2>/dev/null); then
   set -euo pipefail
-  [ $# -eq 5 ] || { echo "usage: $0 start|drive|error|keys PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX" >&2; exit 2; }
+  [ $# -eq 5 ] || { echo "usage: $0 start|drive|error|keys|accessible PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX" >&2; exit 2; }
   case_name=$1 program=$2 EXPECTED=$3 WINE_RUN=$4 PREFIX=$5
   [ -f "$program" ] || fail "no program at $program"
   [ -x "$EXPECTED" ] || fail "no expected_display at $EXPECTED"
@@ -171,7 +214,8 @@ if ! (return 0 2>/dev/null); then
     drive) case_drive "$EXPECTED" ;;
     error) case_error ;;
     keys) case_keys ;;
-    *) fail "unknown case $case_name (start, drive, error or keys)" ;;
+    accessible) case_accessible ;;
+    *) fail "unknown case $case_name (start, drive, error, keys or accessible)" ;;
   esac
   note "PASS: $case_name"
 fi
