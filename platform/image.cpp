@@ -53,3 +53,15 @@ NativeImage& TImage::Image() const {
 void TImage::SetFocusMarker(const TRect& area) {
   Image().SetFocusMarker(area);
 }
+
+void TImage::SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells) {
+  Image().SetAccessibleTable(columns, rows, std::move(cells));
+}
+
+void TImage::AccessibleCellChanged(int column, int row) {
+  Image().AccessibleCellChanged(column, row);
+}
+
+void TImage::SetAccessibleFocus(int column, int row) {
+  Image().SetAccessibleFocus(column, row);
+}

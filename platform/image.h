@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "accessible_cell.h"
 #include "canvas.h"
 #include "control.h"
 #include "keyboard.h"
@@ -39,6 +40,9 @@ class TImage final : public TControl {
 
   // The rectangle outlined over the picture while the control has the keyboard focus.
   void SetFocusMarker(const TRect& area);
+  void SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells);
+  void AccessibleCellChanged(int column, int row);
+  void SetAccessibleFocus(int column, int row);
 
   std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
   std::function<void(TShiftState shift, int x, int y)> OnMouseMove;

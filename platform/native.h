@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "accessible_cell.h"
 #include "colors.h"
 #include "geometry.h"
 
@@ -86,6 +87,12 @@ class NativeForm : public NativeControl {
 class NativeImage : public NativeControl {
  public:
   virtual void SetFocusMarker(const TRect& area) = 0;
+  // Shows the picture to assistive technology as a table of columns × rows checkable cells,
+  // which `cells` describes; the focused cell is the one at `SetAccessibleFocus`.
+  virtual void SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells) = 0;
+  // The cell's state or name changed; the keyboard cursor moved to a cell.
+  virtual void AccessibleCellChanged(int column, int row) = 0;
+  virtual void SetAccessibleFocus(int column, int row) = 0;
 };
 
 namespace native {

@@ -56,6 +56,13 @@ void ThrowOnFailure(const tessivo::Result<T>& result) {
   if (!result) throw ETransferError(result.Error());
 }
 
+// The tip's account of a pattern's neighbourhood, without the number the cell's name gives.
+std::string NeighbourhoodText(int pattern) {
+  const std::string hint = PatternHint(pattern);
+  const std::string dash = " — ";
+  return hint.substr(hint.find(dash) + dash.size());
+}
+
 // Turns a picture white from (0, 0) to (width − 1, height − 1).
 void PaintWhite(TCanvas& canvas, int width, int height) {
   canvas.SetBrushColor(clWhite);
@@ -85,6 +92,15 @@ void TForm1::FormCreate() {
   random_.SeedFromClock();
   rule_.ClearRule();
   BuildPopupMenu();
+  // To assistive technology the editor is a table of the patterns' cells, each checked when
+  // its pattern lives.
+  Image2->SetAccessibleTable(RuleTable::kPatternColumns, RuleTable::kPatternRows,
+                             [this](int column, int row) {
+                               const int pattern = column + RuleTable::kPatternColumns * row;
+                               return TAccessibleCell{.Name = "Padrão " + std::to_string(pattern),
+                                                      .Description = NeighbourhoodText(pattern),
+                                                      .Checked = rule_.NextState(pattern) > 0};
+                             });
 }
 
 // The menu is made anew each time it opens, so that what needs a whole field shows as
@@ -182,6 +198,7 @@ void TForm1::PaintRuleCell(int column, int row, std::int32_t value) {
   const int x = kEditorCellPitch * column;
   const int y = kEditorCellPitch * row;
   canvas->Rectangle(x, y, x + kEditorCellPitch - 1, y + kEditorCellPitch - 1);
+  Image2->AccessibleCellChanged(column, row);
 }
 
 // A click and Space flip a cell the same way, and either can be undone.
@@ -268,6 +285,7 @@ void TForm1::MoveEditorCursor(int column, int row) {
                                 kEditorCellPitch * cursorRow_ - 1, kEditorCellPitch + 1,
                                 kEditorCellPitch + 1));
   ShowOnSquares(static_cast<unsigned>(cursorColumn_ + RuleTable::kPatternColumns * cursorRow_));
+  Image2->SetAccessibleFocus(cursorColumn_, cursorRow_);
 }
 
 // Esc stops a run; Ctrl+Z undoes the last flip or random rule; Ctrl+Shift+Z and Ctrl+Y redo
@@ -300,6 +318,12 @@ void TForm1::Button1Click() {
   const std::int32_t percent = ReadNumberField(*Edit2);
   history_.Record(rule_);
   PaintWhite(*Image2->Canvas(), Image2->Width(), Image2->Height());
+  // Every cell went white, and the new rule's live cells are painted again.
+  for (int row = 0; row < RuleTable::kPatternRows; ++row) {
+    for (int column = 0; column < RuleTable::kPatternColumns; ++column) {
+      Image2->AccessibleCellChanged(column, row);
+    }
+  }
   rule_.RandomizeRule(percent, Image2->Width(), Image2->Height(), random_, repaintCell_);
 }
 

@@ -184,6 +184,9 @@ class ImageControl final : public QtControlOf<NativeImage> {
   void Invalidate(const TRect& area) override { widget_->AskToRepaint(ToQRect(area)); }
   void Update() override { widget_->RepaintPending(); }
   void SetFocusMarker(const TRect& area) override { widget_->SetFocusMarker(ToQRect(area)); }
+  void SetAccessibleTable(int, int, TAccessibleCellSource) override {}
+  void AccessibleCellChanged(int, int) override {}
+  void SetAccessibleFocus(int, int) override {}
   // Tab reaches the picture, a click does not: the mouse works on it as it always has.
   void SetTabStop(bool tabStop) override {
     widget_->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);

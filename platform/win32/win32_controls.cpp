@@ -135,13 +135,18 @@ class StatusBarControl final : public Win32Control {
         true);
     SendMessageW(Handle(), SB_SIMPLE, TRUE, 0);
   }
+  // Its name for assistive technology is the line it shows, told anew at each change, so
+  // that a screen reader can read "Desenhando ..." and "Pronto".
   void SetText(const std::string& text) override {
     text_ = text;
+    Accessible().SetText(text, {});
     if (Handle()) {
       SendMessageW(Handle(), SB_SETTEXTW, SB_SIMPLEID,
                    reinterpret_cast<LPARAM>(Widen(text).c_str()));
+      Accessible().NameChanged(Handle());
     }
   }
+  void SetAccessibility(const std::string&, const std::string&) override {}
   std::string Text() const override { return text_; }
 
  private:

@@ -3,7 +3,7 @@
 // A control the program paints itself, in a window of one of its own classes: it covers its
 // whole area in WM_PAINT (and in WM_PRINTCLIENT, for a copy of it), so nothing is erased
 // first. Plain Win32 names such a window by its window text, which nothing shows: that is
-// its accessible name.
+// its accessible name, which its account for assistive technology also gives.
 
 #include <string>
 
@@ -16,8 +16,9 @@ class DrawnControlOf : public Win32ControlOf<Base> {
  public:
   void SetText(const std::string&) override {}
   std::string Text() const override { return {}; }
-  void SetAccessibility(const std::string& name, const std::string&) override {
+  void SetAccessibility(const std::string& name, const std::string& description) override {
     if (this->Handle()) SetWindowTextW(this->Handle(), Widen(name).c_str());
+    Win32ControlOf<Base>::SetAccessibility(name, description);
   }
   void Invalidate(const TRect& area) override {
     const RECT rect{area.Left, area.Top, area.Right, area.Bottom};

@@ -3,8 +3,10 @@
 // every press (a double click as a second press) and every move, a left press capturing the
 // mouse until its release; that gathers repaint requests into one rectangle; and that, while
 // it has the keyboard focus, reports the keys pressed and outlines the focus marker; and that
-// reports requests for a context menu.
+// reports requests for a context menu. To assistive technology it may show itself as a table
+// of cells (win32_accessible.h).
 
+#include <utility>
 #include <vector>
 
 #include "image.h"
@@ -38,6 +40,16 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
     InvalidateMarker();
     marker_ = area;
     InvalidateMarker();
+  }
+
+  void SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells) override {
+    Accessible().SetTable(columns, rows, std::move(cells));
+  }
+  void AccessibleCellChanged(int column, int row) override {
+    Accessible().CellChanged(Handle(), column, row);
+  }
+  void SetAccessibleFocus(int column, int row) override {
+    Accessible().SetFocus(Handle(), column, row);
   }
 
   void Invalidate(const TRect& area) override {

@@ -63,6 +63,10 @@ void Register(const wchar_t* name, HBRUSH background, HICON icon, HICON smallIco
 
 LRESULT RouteMessage(Win32Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
   try {
+    LRESULT answered = 0;
+    if (window.accessible_.HandleMessage(window.Handle(), message, wParam, lParam, answered)) {
+      return answered;
+    }
     switch (message) {
       case WM_SETCURSOR:
         if (busy) {

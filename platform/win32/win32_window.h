@@ -14,6 +14,7 @@
 #include "colors.h"
 #include "geometry.h"
 #include "native.h"
+#include "win32_accessible.h"
 #include "win32_hint.h"
 
 namespace win32_platform {
@@ -59,6 +60,9 @@ class Win32Window {
   // The default handling: the class's own window procedure for a standard control.
   LRESULT CallDefault(UINT message, WPARAM wParam, LPARAM lParam);
 
+  // What assistive technology is told of the window beyond Windows' own account.
+  AccessibleClient& Accessible() { return accessible_; }
+
  protected:
   // Takes the window just created. A standard control's messages are routed by subclassing
   // it; a window of the program's own classes routes them itself.
@@ -73,6 +77,7 @@ class Win32Window {
 
   HWND hwnd_ = nullptr;
   bool subclassed_ = false;
+  AccessibleClient accessible_;
 };
 
 // Hands a message to the window's native control, after what all windows share.
@@ -128,8 +133,11 @@ class Win32ControlOf : public Base, public Win32Window {
     if (Handle()) ::SetFocus(Handle());
   }
   bool Focused() const override { return Handle() && GetFocus() == Handle(); }
-  // Plain Win32 names a control by its text, or by the label before it: nothing to set.
-  void SetAccessibility(const std::string&, const std::string&) override {}
+  // Windows names a control by its text; a name given here, such as an edit field's, comes
+  // first.
+  void SetAccessibility(const std::string& name, const std::string& description) override {
+    Accessible().SetText(name, description);
+  }
   void Invalidate(const TRect& area) override {
     const RECT rect{area.Left, area.Top, area.Right, area.Bottom};
     if (Handle()) InvalidateRect(Handle(), &rect, TRUE);

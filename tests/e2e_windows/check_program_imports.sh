@@ -9,7 +9,7 @@ set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 OBJDUMP PROGRAM.exe" >&2; exit 2; }
 objdump=$1 program=$2
 
-readonly SYSTEM_DLLS="kernel32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll shell32.dll ole32.dll msvcrt.dll"
+readonly SYSTEM_DLLS="kernel32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll shell32.dll ole32.dll oleaut32.dll oleacc.dll msvcrt.dll"
 
 imports=$("$objdump" -p "$program" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
 [ -n "$imports" ] || { echo "FAIL: no imports read from $program" >&2; exit 1; }

@@ -2,9 +2,10 @@
 # The Windows program under Wine on a virtual X screen (Xvfb), used the way a person uses it:
 # xdotool moves the pointer, clicks and types, ImageMagick takes the screenshots. The cases
 # and helpers are the Linux end-to-end test's (tests/e2e/run_window.sh), sourced; only how
-# the program starts differs, and two cases are added:
+# the program starts differs, and cases are added:
 #
-#   run_window_wine.sh start|drive|error|keys|save|open|clipboard|png|cmdline PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX
+#   run_window_wine.sh start|drive|error|keys|accessible|save|open|clipboard|png|cmdline \
+#                      PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX
 #
 #   start, drive  as in tests/e2e/run_window.sh: title, size, place and a white display; rule
 #                 cells clicked, a count typed, a run that must equal the oracle's picture,
@@ -14,8 +15,11 @@
 #   keys          the rule and the runs from the keyboard, typed as a person types them (the
 #                 modifiers as Windows sees them held): Tab into the editor, Ctrl+Z there and
 #                 over "Executar", the editor's cursor and Space, Enter on "Executar" twice.
+#   accessible    the window as a screen reader reads it from another process (msaa_probe,
+#                 named by MSAA_PROBE): every control's name, the editor's 512 cells, and
+#                 its focused cell's name and state after Tab, arrows and Space.
 #   save          after a run, Ctrl+S, a path typed into the save dialog and Enter: the file is
-#                 an RLE file of the rule and the display's live cells (check_rle_text.py).
+#                 an RLE file of the rule and the display's live cells.
 #   open          Ctrl+O and a file with a bad rule: an error box, the rule unchanged; then a
 #                 text file with a rule string: the editor shows that rule.
 #   clipboard     Ctrl+C, and "Copiar" in the field display's context menu, put the rule and the
@@ -172,6 +176,46 @@ case_keys() {
   wait_until_settled 60 0.3 "$WORK/status-initial.png" "$WORK/expected-undone.pgm"
   expect_editor_cells "$WORK/settled.png" "${rule[@]:1}"
   note "after the run Ctrl+Z and Enter on Executar ran again, without pattern 1"
+  close_and_expect_success 30
+}
+
+# What msaa_probe (MSAA_PROBE) prints, run under Wine beside the program.
+probe() {
+  "$WINE_RUN" "$PREFIX" "$MSAA_PROBE" "$1" 2>>"$WORK/probe.log" | tr -d '\r'
+}
+
+# Polls until the editor's focused cell reads as $1 ("NAME|checked|focused"), for up to 30 s
+# (the keys typed before may still be on their way).
+expect_focused_cell() {
+  local deadline=$((SECONDS + 30)) seen
+  while :; do
+    seen=$(probe focus) || true
+    [ "$seen" = "$1" ] && return 0
+    ((SECONDS < deadline)) || fail "the editor's focused cell reads \"$seen\", not \"$1\""
+    sleep 0.3
+  done
+}
+
+case_accessible() {
+  [ -f "${MSAA_PROBE:-}" ] || fail "MSAA_PROBE names no msaa_probe.exe"
+  local names expected
+  names=$(probe names) || { cat "$WORK/probe.log" >&2; fail "msaa_probe could not read the window"; }
+  for expected in "$WINDOW_TITLE" "Regra" "Bit 0 do padrão" "Bit 8 do padrão" "Editor da regra" \
+    "Percentual:" "Interações:" "Aleatório" "Executar" "Percentual" "Interações" \
+    "Campo de células" "cells: 512"; do
+    grep -Fxq -- "$expected" <<<"$names" || fail "no control reads as \"$expected\"; read: $names"
+  done
+  note "from another process every control reads by its name, the editor as 512 cells"
+
+  # From "Executar" Tab four times reaches the editor, with the cursor on pattern 0.
+  expect_focused_cell "none"
+  xdotool key --delay 50 Tab Tab Tab Tab
+  expect_focused_cell "Padrão 0|focused"
+  xdotool key --delay 50 Right Right Down space
+  expect_focused_cell "Padrão 34|checked|focused"
+  xdotool key --delay 50 space Left
+  expect_focused_cell "Padrão 33|focused"
+  note "the focused cell follows the cursor and reads its state after Space"
   close_and_expect_success 30
 }
 
@@ -396,7 +440,7 @@ case_cmdline() {
 # Sourced instead of run (as scripts/screenshot.sh does), it only defines the helpers.
 if ! (return 0 2>/dev/null); then
   set -euo pipefail
-  [ $# -eq 5 ] || { echo "usage: $0 start|drive|error|keys|save|open|clipboard|png|cmdline PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX" >&2; exit 2; }
+  [ $# -eq 5 ] || { echo "usage: $0 start|drive|error|keys|accessible|save|open|clipboard|png|cmdline PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX" >&2; exit 2; }
   case_name=$1 program=$2 EXPECTED=$3 WINE_RUN=$4 PREFIX=$5
   [ -f "$program" ] || fail "no program at $program"
   [ -x "$EXPECTED" ] || fail "no expected_display at $EXPECTED"
@@ -421,12 +465,13 @@ if ! (return 0 2>/dev/null); then
     drive) case_drive "$EXPECTED" ;;
     error) case_error ;;
     keys) case_keys ;;
+    accessible) case_accessible ;;
     save) case_save ;;
     open) case_open ;;
     clipboard) case_clipboard ;;
     png) case_png ;;
     cmdline) case_cmdline "$program" ;;
-    *) fail "unknown case $case_name (start, drive, error, keys, save, open, clipboard, png or cmdline)" ;;
+    *) fail "unknown case $case_name (start, drive, error, keys, accessible, save, open, clipboard, png or cmdline)" ;;
   esac
   note "PASS: $case_name"
 fi

@@ -7,8 +7,8 @@
 # build) and checks:
 #   - the zip holds exactly tessivo2d-<version>-win64/ with tessivo2d.exe, LICENSE.txt (the
 #     licence with Windows' line ends) and LEIA-ME.txt;
-#   - the program's version resource and manifest carry the project's version; the installer
-#     and the uninstaller show the program's icon;
+#   - the program's version resource and manifest carry the project's version; it imports no
+#     DLL but Windows' own; the installer and the uninstaller show the program's icon;
 #   - in a throwaway Wine prefix, twice (into the default folder, 64-bit Program Files, and into
 #     one chosen with /D=): the silent install (/S) puts the program, its licence, its read-me
 #     and the uninstaller in the folder, a Start Menu shortcut to the program, and an entry in
@@ -32,7 +32,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e_windows/run_window_wine.sh"
 readonly WINE_RUN="$here/../../cmake/wine-run.sh"
 
-for tool in unzip strings wine wineserver makensis python3; do
+for tool in unzip strings x86_64-w64-mingw32-objdump wine wineserver makensis python3; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-dependencies.sh installs it)"
 done
 
@@ -94,7 +94,15 @@ cmp -s "$program" "$build/app/tessivo2d.exe" || fail "the zip's tessivo2d.exe is
   fail "the program's version resource does not give FileVersion $version.0"
 grep -aq "name=\"Tessivo2D\" version=\"$version.0\"" "$program" ||
   fail "the program's manifest does not give version $version.0"
+# It runs from any folder: every DLL it imports is one of Windows' own, none of the compiler's
+# (libstdc++, libgcc, libwinpthread).
+windows_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|shlwapi|advapi32|ole32|oleaut32|oleacc|uxtheme|dwmapi|windowscodecs|winmm|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
+imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
+[ -n "$imports" ] || fail "objdump lists no DLL the program imports"
+foreign=$(tr 'A-Z' 'a-z' <<<"$imports" | grep -Ev "$windows_dlls" || true)
+[ -z "$foreign" ] || fail "the program imports DLLs that are not Windows' own: $(xargs <<<"$foreign")"
 note "$(basename "$zip"): exactly the program, LICENSE.txt and LEIA-ME.txt; the program says it is $version"
+note "it imports Windows' own DLLs alone: $(xargs <<<"$imports")"
 
 # A Windows program's icon resources are the images of its .ico file, byte for byte.
 carries_icon() {
