@@ -1,5 +1,7 @@
 #include "image.h"
 
+#include <utility>
+
 #include "application.h"
 #include "native.h"
 
@@ -46,4 +48,16 @@ NativeImage& TImage::Image() const {
 
 void TImage::SetFocusMarker(const TRect& area) {
   Image().SetFocusMarker(area);
+}
+
+void TImage::SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells) {
+  Image().SetAccessibleTable(columns, rows, std::move(cells));
+}
+
+void TImage::AccessibleCellChanged(int column, int row) {
+  Image().AccessibleCellChanged(column, row);
+}
+
+void TImage::SetAccessibleFocus(int column, int row) {
+  Image().SetAccessibleFocus(column, row);
 }

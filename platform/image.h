@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "accessible_cell.h"
 #include "canvas.h"
 #include "control.h"
 #include "keyboard.h"
@@ -36,6 +37,13 @@ class TImage final : public TControl {
 
   // The rectangle outlined over the picture while the control has the keyboard focus.
   void SetFocusMarker(const TRect& area);
+
+  // Assistive technology sees the picture as a table of columns × rows checkable cells,
+  // which `cells` describes: the window tells it when a cell changes and where the keyboard
+  // cursor is.
+  void SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells);
+  void AccessibleCellChanged(int column, int row);
+  void SetAccessibleFocus(int column, int row);
 
   std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
   std::function<void(TShiftState shift, int x, int y)> OnMouseMove;

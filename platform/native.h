@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "accessible_cell.h"
 #include "colors.h"
 #include "geometry.h"
 
@@ -47,6 +48,10 @@ class NativeControl {
 
   // What assistive technology reads out for the control.
   virtual void SetAccessibility(const std::string& name, const std::string& description) = 0;
+  // Shows some of the control's children to assistive technology as one group named `name`,
+  // in their place. A platform that has no such groups shows the children as they are.
+  virtual void SetAccessibleGroup(const std::vector<NativeControl*>& /*members*/,
+                                  const std::string& /*name*/) {}
 
   // The tip shown while the pointer rests over the control; empty for none. A tip on the
   // screen changes with it.
@@ -79,6 +84,12 @@ class NativeForm : public NativeControl {
 class NativeImage : public NativeControl {
  public:
   virtual void SetFocusMarker(const TRect& area) = 0;
+  // Shows the picture to assistive technology as a table of columns × rows checkable cells,
+  // which `cells` describes; the focused cell is the one at `SetAccessibleFocus`.
+  virtual void SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells) = 0;
+  // The cell's state or name changed; the keyboard cursor moved to a cell.
+  virtual void AccessibleCellChanged(int column, int row) = 0;
+  virtual void SetAccessibleFocus(int column, int row) = 0;
 };
 
 namespace native {

@@ -39,6 +39,10 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
     InvalidateMarker();
   }
 
+  void SetAccessibleTable(int, int, TAccessibleCellSource) override {}
+  void AccessibleCellChanged(int, int) override {}
+  void SetAccessibleFocus(int, int) override {}
+
   void Invalidate(const TRect& area) override {
     // One growing rectangle rather than one request per change: Windows keeps every
     // requested rectangle in a region, and thousands of small ones cost more than painting.
