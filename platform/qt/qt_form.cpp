@@ -10,14 +10,20 @@
 #include <QScreen>
 
 #include "form.h"
+#include "qt_accessible.h"
 #include "qt_control.h"
 
 namespace qt_platform {
 namespace {
 
-class FormWidget final : public QWidget {
+class FormWidget final : public QWidget, public AccessibleWidget {
  public:
   explicit FormWidget(TForm& form) : form_(form) {}
+
+  // A frame named by its caption, as top-level windows are.
+  QAccessibleInterface* CreateAccessible() override {
+    return new ContainerAccessible(this, QAccessible::Window);
+  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {
