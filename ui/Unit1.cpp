@@ -30,6 +30,19 @@ std::string RunOverText(std::int32_t done, std::int32_t generations) {
   return "Interrompido na geração " + std::to_string(done) + " de " + std::to_string(generations);
 }
 
+// What the field display shows, for a screen reader: nothing yet, a run drawing from the seed,
+// or the generation a run ended on.
+constexpr const char* kDisplayBeforeAnyRun = "Nenhuma execução: todas as células mortas";
+
+std::string DisplayAtRunStart(std::int32_t generations) {
+  return "Estado inicial, uma célula viva no centro; desenhando " + std::to_string(generations) +
+         " gerações";
+}
+
+std::string DisplayAtRunEnd(std::int32_t done, std::int32_t generations) {
+  return "Geração " + std::to_string(done) + " de " + std::to_string(generations);
+}
+
 // Turns a picture white from (0, 0) to (width − 1, height − 1).
 void PaintWhite(TCanvas& canvas, int width, int height) {
   canvas.SetBrushColor(clWhite);
@@ -58,6 +71,17 @@ std::int32_t TForm1::ReadNumberField(const TEdit& field) {
 void TForm1::FormCreate() {
   random_.SeedFromClock();
   rule_.ClearRule();
+  // A screen reader reads the editor as a table of the patterns, each checked while it lives.
+  Image2->SetAccessibleTable(RuleTable::kPatternColumns, RuleTable::kPatternRows,
+                             [this](int column, int row) { return DescribeRuleCell(column, row); });
+  Image1->SetAccessibleDescription(kDisplayBeforeAnyRun);
+}
+
+TAccessibleCell TForm1::DescribeRuleCell(int column, int row) const {
+  const int pattern = column + RuleTable::kPatternColumns * row;
+  return {.Name = "Padrão " + std::to_string(pattern),
+          .Description = PatternNeighbourhood(pattern),
+          .Checked = rule_.Entry(column, row) > 0};
 }
 
 void TForm1::FormResize() {
@@ -72,6 +96,7 @@ void TForm1::PaintRuleCell(int column, int row, std::int32_t value) {
   const int x = kEditorCellPitch * column;
   const int y = kEditorCellPitch * row;
   canvas->Rectangle(x, y, x + kEditorCellPitch - 1, y + kEditorCellPitch - 1);
+  Image2->AccessibleCellChanged(column, row);
 }
 
 // A click and Space flip a cell the same way, and either can be undone.
@@ -85,6 +110,9 @@ void TForm1::ShowOnSquares(unsigned pattern) {
   for (unsigned bit = 0; bit < squares.size(); ++bit) {
     squares[bit]->SetBrushColor((pattern >> bit) & 1u ? clBlack : clWhite);
   }
+  // A screen reader hears the nine squares as one group that says what they show.
+  GroupBox1->SetAccessibleGroup({squares.begin(), squares.end()},
+                                SquaresName(static_cast<int>(pattern & 0x1FFu)));
 }
 
 void TForm1::Image2MouseDown(TMouseButton, TShiftState, int X, int Y) {
@@ -158,6 +186,7 @@ void TForm1::MoveEditorCursor(int column, int row) {
                                 kEditorCellPitch * cursorRow_ - 1, kEditorCellPitch + 1,
                                 kEditorCellPitch + 1));
   ShowOnSquares(static_cast<unsigned>(cursorColumn_ + RuleTable::kPatternColumns * cursorRow_));
+  Image2->SetAccessibleFocus(cursorColumn_, cursorRow_);
 }
 
 // Esc stops a run; Ctrl+Z undoes the last flip or random rule; Ctrl+Shift+Z and Ctrl+Y redo
@@ -180,6 +209,13 @@ void TForm1::Button1Click() {
   history_.Record(rule_);
   PaintWhite(*Image2->Canvas(), Image2->Width(), Image2->Height());
   rule_.RandomizeRule(percent, Image2->Width(), Image2->Height(), random_, repaintCell_);
+  // The rule was cleared before the random cells were toggled, and the picture painted white:
+  // any cell may have changed, not only the toggled ones.
+  for (int row = 0; row < RuleTable::kPatternRows; ++row) {
+    for (int column = 0; column < RuleTable::kPatternColumns; ++column) {
+      Image2->AccessibleCellChanged(column, row);
+    }
+  }
 }
 
 void TForm1::BitBtn1Click() {
@@ -190,6 +226,7 @@ void TForm1::BitBtn1Click() {
   // run, so that Enter runs again rather than pressing whatever the focus moved to.
   TControl* focused = ActiveControl();
   StatusBar1->SetSimpleText("Desenhando ...");
+  Image1->SetAccessibleDescription(DisplayAtRunStart(generations));
   BitBtn1->SetEnabled(false);
   Screen->SetCursor(crHourGlass);
 
@@ -216,5 +253,6 @@ void TForm1::BitBtn1Click() {
   BitBtn1->SetEnabled(true);
   Screen->SetCursor(crDefault);
   StatusBar1->SetSimpleText(RunOverText(done, generations));
+  Image1->SetAccessibleDescription(DisplayAtRunEnd(done, generations));
   if (focused != nullptr && focused->Enabled()) focused->SetFocus();
 }
