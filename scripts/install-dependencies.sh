@@ -26,6 +26,9 @@ testPackages=(
   libgtest-dev libbenchmark-dev
   xdotool x11-utils imagemagick desktop-file-utils
   valgrind hyperfine time python3
+  # What a screen reader sees: a session bus of its own (dbus-run-session), on which the
+  # accessibility bus starts, read with pyatspi.
+  dbus-daemon at-spi2-core python3-pyatspi
   # The packages: the Debian one (CPack with dpkg-shlibdeps) and its checks, and the Windows
   # installer (NSIS) and zip.
   dpkg-dev file lintian appstream man-db gzip nsis unzip
