@@ -28,3 +28,8 @@ app_start env DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
 app_wait_window 30
 /usr/bin/python3 "$here/accessibility_check.py" "$WINDOW"
+# Taken apart while assistive technology holds its cells, the window ends cleanly.
+app_close
+app_wait_exit 30
+[ "$APP_EXIT" -eq 0 ] || { cat "$WORK/app.log" >&2; fail "the program ended with exit code $APP_EXIT"; }
+note "PASS: closed, the program ended with exit code 0"
