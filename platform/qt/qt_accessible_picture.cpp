@@ -268,8 +268,10 @@ void AccessiblePicture::ReportChangedCells() {
   for (std::size_t index = 0; index < changed_.size(); ++index) {
     if (!changed_[index]) continue;
     changed_[index] = false;
-    if (accessible == nullptr) continue;
-    QAccessibleStateChangeEvent event(accessible->Cell(static_cast<int>(index)), checkedChanged);
+    QAccessibleInterface* cell =
+        accessible != nullptr ? accessible->Cell(static_cast<int>(index)) : nullptr;
+    if (cell == nullptr) continue;
+    QAccessibleStateChangeEvent event(cell, checkedChanged);
     QAccessible::updateAccessibility(&event);
   }
 }
