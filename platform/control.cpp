@@ -46,7 +46,12 @@ bool TControl::Focused() const {
 }
 
 void TControl::SetAccessibility(const std::string& name, const std::string& description) {
+  accessibleName_ = name;
   native_->SetAccessibility(name, description);
+}
+
+void TControl::SetAccessibleDescription(const std::string& description) {
+  native_->SetAccessibility(accessibleName_, description);
 }
 
 void TControl::Update() {

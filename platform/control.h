@@ -42,6 +42,8 @@ class TControl {
   bool Focused() const;
 
   void SetAccessibility(const std::string& name, const std::string& description);
+  // A new description under the same name, as when what the control shows has changed.
+  void SetAccessibleDescription(const std::string& description);
 
   // Repaints now what waits to be repainted, rather than when the window next handles its
   // messages: the picture is on the screen before anything that changes after this call.
@@ -66,5 +68,6 @@ class TControl {
   int tabOrder_ = 0;
   bool tabStop_ = false;
   std::string hint_;
+  std::string accessibleName_;
   std::unique_ptr<NativeControl> native_;
 };

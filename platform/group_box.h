@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "control.h"
 
@@ -12,4 +13,8 @@ class TGroupBox final : public TControl {
 
   void SetCaption(const std::string& caption);
   std::string Caption() const;
+
+  // Shows `members`, controls in the box, to assistive technology as one group named `name`,
+  // in their place; called again, names the group anew.
+  void SetAccessibleGroup(const std::vector<TControl*>& members, const std::string& name);
 };

@@ -1,5 +1,7 @@
 #include "image.h"
 
+#include <utility>
+
 #include "application.h"
 #include "native.h"
 

@@ -44,6 +44,13 @@ class TImage final : public TControl {
   void AccessibleCellChanged(int column, int row);
   void SetAccessibleFocus(int column, int row);
 
+  // Assistive technology sees the picture as a table of columns × rows checkable cells,
+  // which `cells` describes: the window tells it when a cell changes and where the keyboard
+  // cursor is.
+  void SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells);
+  void AccessibleCellChanged(int column, int row);
+  void SetAccessibleFocus(int column, int row);
+
   std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
   std::function<void(TShiftState shift, int x, int y)> OnMouseMove;
   std::function<void(TKey key, TShiftState shift)> OnKeyDown;

@@ -53,6 +53,10 @@ class NativeControl {
 
   // What assistive technology reads out for the control.
   virtual void SetAccessibility(const std::string& name, const std::string& description) = 0;
+  // Shows some of the control's children to assistive technology as one group named `name`,
+  // in their place. A platform that has no such groups shows the children as they are.
+  virtual void SetAccessibleGroup(const std::vector<NativeControl*>& /*members*/,
+                                  const std::string& /*name*/) {}
 
   // The tip shown while the pointer rests over the control; empty for none. A tip on the
   // screen changes with it.

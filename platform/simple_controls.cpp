@@ -24,6 +24,13 @@ std::string TGroupBox::Caption() const {
   return Native().Text();
 }
 
+void TGroupBox::SetAccessibleGroup(const std::vector<TControl*>& members, const std::string& name) {
+  std::vector<NativeControl*> natives;
+  natives.reserve(members.size());
+  for (TControl* member : members) natives.push_back(&member->Native());
+  Native().SetAccessibleGroup(natives, name);
+}
+
 TLabel::TLabel(std::string name, TControl& parent) : TControl(std::move(name), &parent) {
   AttachNative(native::CreateLabel(*this, ParentNative()));
 }

@@ -28,6 +28,9 @@ testPackages=(
   # The X clipboard, which the end-to-end drive reads and fills.
   xclip
   valgrind hyperfine time python3
+  # What a screen reader sees: a session bus of its own (dbus-run-session), on which the
+  # accessibility bus starts, read with pyatspi.
+  dbus-daemon at-spi2-core python3-pyatspi
   # The packages: the Debian one (CPack with dpkg-shlibdeps) and its checks, and the Windows
   # installer (NSIS) and zip.
   dpkg-dev file lintian appstream man-db gzip nsis unzip

@@ -56,11 +56,17 @@ void ThrowOnFailure(const tessivo::Result<T>& result) {
   if (!result) throw ETransferError(result.Error());
 }
 
-// The tip's account of a pattern's neighbourhood, without the number the cell's name gives.
-std::string NeighbourhoodText(int pattern) {
-  const std::string hint = PatternHint(pattern);
-  const std::string dash = " — ";
-  return hint.substr(hint.find(dash) + dash.size());
+// What the field display shows, for a screen reader: nothing yet, a run drawing from the seed,
+// or the generation a run ended on.
+constexpr const char* kDisplayBeforeAnyRun = "Nenhuma execução: todas as células mortas";
+
+std::string DisplayAtRunStart(std::int32_t generations) {
+  return "Estado inicial, uma célula viva no centro; desenhando " + std::to_string(generations) +
+         " gerações";
+}
+
+std::string DisplayAtRunEnd(std::int32_t done, std::int32_t generations) {
+  return "Geração " + std::to_string(done) + " de " + std::to_string(generations);
 }
 
 // Turns a picture white from (0, 0) to (width − 1, height − 1).
@@ -92,15 +98,17 @@ void TForm1::FormCreate() {
   random_.SeedFromClock();
   rule_.ClearRule();
   BuildPopupMenu();
-  // To assistive technology the editor is a table of the patterns' cells, each checked when
-  // its pattern lives.
+  // A screen reader reads the editor as a table of the patterns, each checked while it lives.
   Image2->SetAccessibleTable(RuleTable::kPatternColumns, RuleTable::kPatternRows,
-                             [this](int column, int row) {
-                               const int pattern = column + RuleTable::kPatternColumns * row;
-                               return TAccessibleCell{.Name = "Padrão " + std::to_string(pattern),
-                                                      .Description = NeighbourhoodText(pattern),
-                                                      .Checked = rule_.NextState(pattern) > 0};
-                             });
+                             [this](int column, int row) { return DescribeRuleCell(column, row); });
+  Image1->SetAccessibleDescription(kDisplayBeforeAnyRun);
+}
+
+TAccessibleCell TForm1::DescribeRuleCell(int column, int row) const {
+  const int pattern = column + RuleTable::kPatternColumns * row;
+  return {.Name = "Padrão " + std::to_string(pattern),
+          .Description = PatternNeighbourhood(pattern),
+          .Checked = rule_.Entry(column, row) > 0};
 }
 
 // The menu is made anew each time it opens, so that what needs a whole field shows as
@@ -212,6 +220,9 @@ void TForm1::ShowOnSquares(unsigned pattern) {
   for (unsigned bit = 0; bit < squares.size(); ++bit) {
     squares[bit]->SetBrushColor((pattern >> bit) & 1u ? clBlack : clWhite);
   }
+  // A screen reader hears the nine squares as one group that says what they show.
+  GroupBox1->SetAccessibleGroup({squares.begin(), squares.end()},
+                                SquaresName(static_cast<int>(pattern & 0x1FFu)));
 }
 
 void TForm1::Image2MouseDown(TMouseButton, TShiftState, int X, int Y) {
@@ -318,13 +329,14 @@ void TForm1::Button1Click() {
   const std::int32_t percent = ReadNumberField(*Edit2);
   history_.Record(rule_);
   PaintWhite(*Image2->Canvas(), Image2->Width(), Image2->Height());
-  // Every cell went white, and the new rule's live cells are painted again.
+  rule_.RandomizeRule(percent, Image2->Width(), Image2->Height(), random_, repaintCell_);
+  // The rule was cleared before the random cells were toggled, and the picture painted white:
+  // any cell may have changed, not only the toggled ones.
   for (int row = 0; row < RuleTable::kPatternRows; ++row) {
     for (int column = 0; column < RuleTable::kPatternColumns; ++column) {
       Image2->AccessibleCellChanged(column, row);
     }
   }
-  rule_.RandomizeRule(percent, Image2->Width(), Image2->Height(), random_, repaintCell_);
 }
 
 void TForm1::BitBtn1Click() {
@@ -335,6 +347,7 @@ void TForm1::BitBtn1Click() {
   // run, so that Enter runs again rather than pressing whatever the focus moved to.
   TControl* focused = ActiveControl();
   StatusBar1->SetSimpleText("Desenhando ...");
+  Image1->SetAccessibleDescription(DisplayAtRunStart(generations));
   BitBtn1->SetEnabled(false);
   Screen->SetCursor(crHourGlass);
 
@@ -361,5 +374,6 @@ void TForm1::BitBtn1Click() {
   BitBtn1->SetEnabled(true);
   Screen->SetCursor(crDefault);
   StatusBar1->SetSimpleText(RunOverText(done, generations));
+  Image1->SetAccessibleDescription(DisplayAtRunEnd(done, generations));
   if (focused != nullptr && focused->Enabled()) focused->SetFocus();
 }

@@ -85,6 +85,8 @@ class TForm1 : public TForm {
   void PaintRuleCell(int column, int row, std::int32_t value);
   void FlipRuleCell(int column, int row);
   void MoveEditorCursor(int column, int row);
+  // What a screen reader reads of the editor's cell at (column, row).
+  TAccessibleCell DescribeRuleCell(int column, int row) const;
   static std::int32_t ReadNumberField(const TEdit& field);
   void BuildPopupMenu();
   // A rule from a file, the clipboard or the command line: one undo step, as any edit.

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "form.h"
+#include "qt_accessible.h"
 #include "qt_control.h"
 
 namespace {
@@ -26,9 +27,11 @@ void native::StartApplication(int& argc, char** argv) {
       {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
        QStringLiteral("Arial"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessivo2d.ico")));
+  qt_platform::InstallAccessibleFactory();
 }
 
 void native::StopApplication() {
+  qt_platform::RemoveAccessibleFactory();
   application.reset();
 }
 

@@ -82,8 +82,10 @@ class QtControlOf : public Base, public QtWidgetHolder {
   // where Enter and Space will act.
   void SetFocus() override { widget_->setFocus(Qt::TabFocusReason); }
   bool Focused() const override { return widget_->hasFocus(); }
+  // Qt tells assistive technology of every name it is given, even the same again.
   void SetAccessibility(const std::string& name, const std::string& description) override {
-    widget_->setAccessibleName(FromUtf8(name));
+    const QString newName = FromUtf8(name);
+    if (newName != widget_->accessibleName()) widget_->setAccessibleName(newName);
     widget_->setAccessibleDescription(FromUtf8(description));
   }
   void Invalidate(const TRect& area) override { widget_->update(ToQRect(area)); }

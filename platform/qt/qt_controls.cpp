@@ -8,12 +8,16 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStatusBar>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "bevel.h"
 #include "button.h"
 #include "edit.h"
 #include "group_box.h"
 #include "label.h"
+#include "qt_accessible.h"
 #include "qt_control.h"
 #include "shape.h"
 #include "status_bar.h"
@@ -24,9 +28,27 @@ namespace {
 // A group box drawn the classic way: an etched frame whose top line runs through the middle
 // of the caption's height, and the caption on that line a little in from the left, so that
 // the controls near the top of the box lie inside the frame.
-class GroupBoxWidget final : public QGroupBox {
+class GroupBoxWidget final : public QGroupBox, public AccessibleWidget {
  public:
   explicit GroupBoxWidget(QWidget* parent) : QGroupBox(parent) {}
+
+  QAccessibleInterface* CreateAccessible() override {
+    return new ContainerAccessible(this, QAccessible::Grouping, grouping_);
+  }
+
+  // Gives the group its members and name, and tells assistive technology what changed. The
+  // window names the group anew on every move over the editor: most calls change nothing.
+  void SetGrouping(const std::vector<QWidget*>& members, const QString& name) {
+    std::vector<QPointer<QWidget>>& current = grouping_->members;
+    const bool membersChanged =
+        !std::equal(members.begin(), members.end(), current.begin(), current.end(),
+                    [](QWidget* a, const QPointer<QWidget>& b) { return a == b; });
+    const bool nameChanged = name != grouping_->name;
+    if (!membersChanged && !nameChanged) return;
+    if (membersChanged) current.assign(members.begin(), members.end());
+    grouping_->name = name;
+    NotifyGroupChanged(this, membersChanged, nameChanged);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -45,6 +67,9 @@ class GroupBoxWidget final : public QGroupBox {
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(caption, Qt::AlignCenter, title());
   }
+
+ private:
+  std::shared_ptr<AccessibleGrouping> grouping_ = std::make_shared<AccessibleGrouping>();
 };
 
 class GroupBoxControl final : public QtControl {
@@ -55,6 +80,13 @@ class GroupBoxControl final : public QtControl {
   std::string Text() const override { return ToUtf8(box_->title()); }
   // A group box only holds controls; the keyboard passes it by.
   void SetTabStop(bool) override { box_->setFocusPolicy(Qt::NoFocus); }
+  void SetAccessibleGroup(const std::vector<NativeControl*>& members,
+                          const std::string& name) override {
+    std::vector<QWidget*> widgets;
+    widgets.reserve(members.size());
+    for (NativeControl* member : members) widgets.push_back(WidgetOf(*member));
+    box_->SetGrouping(widgets, FromUtf8(name));
+  }
 
  private:
   GroupBoxWidget* box_;
@@ -166,7 +198,8 @@ class ShapeWidget final : public QWidget {
   const TShape& shape_;
 };
 
-class BevelWidget final : public QWidget {
+// Only a frame around the editor: assistive technology is not shown it.
+class BevelWidget final : public QWidget, public DecorativeWidget {
  public:
   explicit BevelWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);

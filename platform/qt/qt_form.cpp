@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "form.h"
+#include "qt_accessible.h"
 #include "qt_control.h"
 
 namespace qt_platform {
@@ -29,9 +30,14 @@ std::vector<std::filesystem::path> LocalFiles(const QMimeData& data) {
   return files;
 }
 
-class FormWidget final : public QWidget {
+class FormWidget final : public QWidget, public AccessibleWidget {
  public:
   explicit FormWidget(TForm& form) : form_(form) { setAcceptDrops(true); }
+
+  // A frame named by its caption, as top-level windows are.
+  QAccessibleInterface* CreateAccessible() override {
+    return new ContainerAccessible(this, QAccessible::Window);
+  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override {

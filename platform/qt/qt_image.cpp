@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "image.h"
+#include "qt_accessible.h"
+#include "qt_accessible_picture.h"
 #include "qt_control.h"
 
 namespace qt_platform {
@@ -40,11 +43,14 @@ int PixelCoordinate(double position) {
   return static_cast<int>(std::clamp(std::floor(position), kLowest, kHighest));
 }
 
-class ImageWidget final : public QWidget {
+class ImageWidget final : public QWidget, public AccessibleWidget {
  public:
-  ImageWidget(TImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+  ImageWidget(TImage& image, QWidget* parent) : QWidget(parent), image_(image), accessible_(*this) {
     setMouseTracking(true);
   }
+
+  QAccessibleInterface* CreateAccessible() override { return accessible_.CreateAccessible(); }
+  AccessiblePicture& Accessible() { return accessible_; }
 
   void SetFocusMarker(const QRect& area) {
     if (area == marker_) return;
@@ -98,6 +104,7 @@ class ImageWidget final : public QWidget {
   void focusInEvent(QFocusEvent* event) override {
     QWidget::focusInEvent(event);
     update(MarkerOutline());
+    accessible_.FocusIn();
   }
 
   void focusOutEvent(QFocusEvent* event) override {
@@ -172,6 +179,7 @@ class ImageWidget final : public QWidget {
   QRect MarkerOutline() const { return marker_.adjusted(-1, -1, 1, 1); }
 
   TImage& image_;
+  AccessiblePicture accessible_;
   QRect marker_;
   QRect pendingRepaint_;
   Qt::MouseButton unreleasedPress_ = Qt::NoButton;
@@ -184,9 +192,15 @@ class ImageControl final : public QtControlOf<NativeImage> {
   void Invalidate(const TRect& area) override { widget_->AskToRepaint(ToQRect(area)); }
   void Update() override { widget_->RepaintPending(); }
   void SetFocusMarker(const TRect& area) override { widget_->SetFocusMarker(ToQRect(area)); }
-  void SetAccessibleTable(int, int, TAccessibleCellSource) override {}
-  void AccessibleCellChanged(int, int) override {}
-  void SetAccessibleFocus(int, int) override {}
+  void SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells) override {
+    widget_->Accessible().SetTable(columns, rows, std::move(cells));
+  }
+  void AccessibleCellChanged(int column, int row) override {
+    widget_->Accessible().CellChanged(column, row);
+  }
+  void SetAccessibleFocus(int column, int row) override {
+    widget_->Accessible().SetCursor(column, row);
+  }
   // Tab reaches the picture, a click does not: the mouse works on it as it always has.
   void SetTabStop(bool tabStop) override {
     widget_->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);

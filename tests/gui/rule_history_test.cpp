@@ -91,5 +91,32 @@ TEST(PatternHint, NamesEachNeighbourOnTheSideTheStepFindsItOn) {
   }
 }
 
+// What a screen reader hears of the squares names the black ones, numbered in reading order,
+// exactly as the window shows them for the pattern under the pointer.
+TEST_F(WindowTest, TheSquaresNameSaysWhichOfThemAreBlack) {
+  struct Case {
+    int pattern;
+    const char* name;
+    std::vector<int> black;
+  };
+  const Case cases[] = {
+      {0, "Quadrados do padrão 0 — todos brancos", {}},
+      {1, "Quadrados do padrão 1 — pretos: 1", {1}},
+      {65, "Quadrados do padrão 65 — pretos: 1, 7", {1, 7}},
+      {256, "Quadrados do padrão 256 — pretos: 9", {9}},
+      {316, "Quadrados do padrão 316 — pretos: 3, 4, 5, 6, 9", {3, 4, 5, 6, 9}},
+      {511, "Quadrados do padrão 511 — todos pretos", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SquaresName(c.pattern), c.name);
+    MoveOverEditor(5 * (c.pattern % 32) + 2, 5 * (c.pattern / 32) + 2);
+    std::vector<int> black;
+    const std::vector<TColor> colours = SquareColours();
+    for (int k = 1; k <= 9; ++k)
+      if (colours[static_cast<std::size_t>(k - 1)] == clBlack) black.push_back(k);
+    EXPECT_EQ(black, c.black) << c.pattern;
+  }
+}
+
 }  // namespace
 }  // namespace tessivo::testing

@@ -1,0 +1,335 @@
+"""The running program as a screen reader sees it through AT-SPI, read with pyatspi.
+
+    accessibility_check.py WINDOW
+
+WINDOW is the X window id of the program's window, which runs on the current display with
+Qt's accessibility on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1) and on the current session bus.
+Keys and clicks go to it through xdotool, as a person's would. Every wait polls up to a
+generous bound; no verdict depends on how fast the machine is.
+"""
+
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+WINDOW = sys.argv[1]
+TITLE = "Tessivo - 2D (versão 1.0)"
+TIMEOUT = 20  # seconds, for anything to be heard
+COLUMNS, ROWS = 32, 16
+# Client coordinates of the controls the check clicks.
+COUNT_FIELD = (316, 90)  # "Interações"
+RUN_BUTTON = (200, 88)  # "Executar"
+RANDOM_BUTTON = (200, 72)  # "Aleatório"
+EDITOR, PITCH = (8, 16), 5
+
+def fail(message):
+    print(f"FAIL: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def note(message):
+    print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True)
+
+
+def click(x, y):
+    xdotool("mousemove", "--window", WINDOW, str(x), str(y), "click", "1")
+
+
+def key(name):
+    xdotool("key", "--clearmodifiers", name)
+
+
+# ---- what the program tells: events, heard while the GLib loop runs ----
+
+heard = []
+
+
+def on_event(event):
+    heard.append(event)
+
+
+pyatspi.Registry.registerEventListener(
+    on_event,
+    "focus:",
+    "object:state-changed:checked",
+    "object:property-change:accessible-name",
+    "object:property-change:accessible-description",
+)
+
+
+def listen_until(found, what):
+    """Handles the events that come until found(heard) gives a result; returns it."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        while context.iteration(False):
+            pass
+        result = found(heard)
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            fail(f"{what} was not heard within {TIMEOUT} s; heard: {describe(heard)}")
+        time.sleep(0.02)
+
+
+def describe(events):
+    return [f"{e.type} {safe_name(e.source)!r} {e.detail1}" for e in events[-12:]]
+
+
+def safe_name(accessible):
+    try:
+        accessible.clear_cache()
+        return accessible.name
+    except Exception as error:  # a cell or label may be gone by then
+        return f"<{error}>"
+
+
+def description_of(accessible):
+    accessible.clear_cache()
+    return accessible.description
+
+
+def state_of(accessible):
+    accessible.clear_cache()
+    return accessible.getState()
+
+
+# ---- the tree ----
+
+
+def find_application():
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            application = desktop.getChildAtIndex(index)
+            if application is not None and application.name == "Tessivo 2D":
+                if application.childCount > 0:
+                    return application
+        time.sleep(0.2)
+    fail("no application named 'Tessivo 2D' on the accessibility bus")
+
+
+def children(accessible):
+    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+
+
+def outline(accessible):
+    return [(child.getRoleName(), child.name) for child in children(accessible)]
+
+
+application = find_application()
+frames = children(application)
+check(len(frames) == 1, f"the application shows {len(frames)} windows")
+frame = frames[0]
+check((frame.getRole(), frame.name) == (pyatspi.ROLE_FRAME, TITLE),
+      f"the window is {frame.getRoleName()} {frame.name!r}, not a frame named by its caption")
+
+top = outline(frame)
+check([role for role, _ in top] == ["panel", "image", "status bar"],
+      f"the window holds {top}")
+rule_box, display, status_bar = children(frame)
+check(rule_box.name == "Regra", f"the rule's group is named {rule_box.name!r}")
+check(display.name == "Campo de células", f"the field display is named {display.name!r}")
+check(display.description == "Nenhuma execução: todas as células mortas",
+      f"before any run the field display says {display.description!r}")
+
+expected_box = [
+    ("panel", "Quadrados do padrão 0 — todos brancos"),
+    ("table", "Editor da regra"),
+    ("label", "Percentual:"),
+    ("label", "Interações:"),
+    ("push button", "Aleatório"),
+    ("push button", "Executar"),
+    ("text", "Percentual"),
+    ("text", "Interações"),
+]
+check(outline(rule_box) == expected_box,
+      f"the rule's group holds {outline(rule_box)}, not {expected_box}")
+squares, editor = children(rule_box)[0:2]
+
+table = editor.queryTable()
+check((table.nRows, table.nColumns, editor.childCount) == (ROWS, COLUMNS, ROWS * COLUMNS),
+      f"the editor is {table.nRows} × {table.nColumns} with {editor.childCount} cells")
+for row, column in [(0, 0), (0, 31), (2, 1), (15, 31)]:
+    cell = table.getAccessibleAt(row, column)
+    pattern = COLUMNS * row + column
+    check(cell.getRole() == pyatspi.ROLE_TABLE_CELL and cell.name == f"Padrão {pattern}",
+          f"cell ({row}, {column}) is {cell.getRoleName()} {cell.name!r}")
+    check(not state_of(cell).contains(pyatspi.STATE_CHECKED),
+          f"'Padrão {pattern}' is checked in the cleared rule")
+check(table.getAccessibleAt(2, 1).description == "vivas: acima à direita, abaixo à direita",
+      f"'Padrão 65' is described as {table.getAccessibleAt(2, 1).description!r}")
+check(status_bar.childCount == 1, "the status bar holds one label")
+status = status_bar.getChildAtIndex(0)
+note(f"tree: a frame, the group 'Regra' with {len(expected_box)} children (no bevel, no "
+     f"squares apart), a {ROWS} × {COLUMNS} table of named cells, the image, the status bar")
+
+# ---- the keyboard in the editor, as a screen reader hears it ----
+
+
+def focused_cell_after(key_name):
+    """Presses the key and returns the cell the focus then goes to, as AT-SPI reports it."""
+    heard.clear()
+    key(key_name)
+
+    def cell_focused(events):
+        for event in events:
+            if event.type.startswith("focus") and event.source.getRole() == pyatspi.ROLE_TABLE_CELL:
+                return event.source
+        return None
+
+    return listen_until(cell_focused, f"a cell's focus after {key_name}")
+
+
+click(*COUNT_FIELD)  # the focus in "Interações", two Tabs before the editor
+heard.clear()
+key("Tab")
+listen_until(lambda events: any(e.type.startswith("focus") and e.source.name == "Percentual"
+                                for e in events), "the focus on 'Percentual'")
+
+steps = [  # key, the cell then focused
+    ("Tab", 0),
+    ("Right", 1),
+    ("Down", 33),
+    ("End", 63),
+    ("Next", 511),
+    ("Home", 480),
+    ("Prior", 0),
+    ("Left", 0),
+]
+for key_name, pattern in steps:
+    cell = focused_cell_after(key_name)
+    check(cell.name == f"Padrão {pattern}",
+          f"after {key_name} the focus is on {cell.name!r}, not 'Padrão {pattern}'")
+    states = state_of(cell)
+    check(states.contains(pyatspi.STATE_FOCUSED) and not states.contains(pyatspi.STATE_CHECKED),
+          f"after {key_name}, '{cell.name}' is not focused and unchecked")
+note("Tab into the editor and the arrows, Home, End, Page Up and Page Down: the focused cell "
+     "follows the cursor")
+
+focused_cell_after("End")  # on pattern 31, which the squares then show
+
+
+def checked_event_after(key_name, expect_checked):
+    heard.clear()
+    key(key_name)
+
+    def state_heard(events):
+        for event in events:
+            if event.type == "object:state-changed:checked" and event.detail1 == expect_checked:
+                return event.source
+        return None
+
+    return listen_until(state_heard, f"the cell's checked state {expect_checked} after {key_name}")
+
+
+cell = checked_event_after("space", 1)
+check(cell.name == "Padrão 31" and state_of(cell).contains(pyatspi.STATE_CHECKED),
+      f"Space checked {cell.name!r}")
+check(squares.name == "Quadrados do padrão 31 — pretos: 1, 2, 3, 4, 5",
+      f"the squares are named {safe_name(squares)!r} on pattern 31")
+cell = checked_event_after("space", 0)
+check(cell.name == "Padrão 31" and not state_of(cell).contains(pyatspi.STATE_CHECKED),
+      f"a second Space left {cell.name!r} checked")
+note("Space checks the focused cell and unchecks it again, each heard as it happens")
+
+# A click flips the cell under the pointer and names the squares after it.
+heard.clear()
+click(EDITOR[0] + PITCH * 5 + 2, EDITOR[1] + PITCH * 2 + 2)  # pattern 69
+cell = listen_until(lambda events: next((e.source for e in events
+                                         if e.type == "object:state-changed:checked"), None),
+                    "a clicked cell's state")
+check(cell.name == "Padrão 69" and state_of(cell).contains(pyatspi.STATE_CHECKED),
+      f"a click on pattern 69 checked {cell.name!r}")
+listen_until(lambda events: safe_name(squares) == "Quadrados do padrão 69 — pretos: 1, 3, 7",
+             "the squares' name for pattern 69")
+note("a click checks its cell; the squares' group names the pattern under the pointer")
+
+# A random rule: every cell whose state changed is heard, and the states are the rule's.
+before = {c: state_of(table.getAccessibleAt(c // COLUMNS, c % COLUMNS)).contains(
+    pyatspi.STATE_CHECKED) for c in range(ROWS * COLUMNS)}
+heard.clear()
+click(*RANDOM_BUTTON)
+changes = []
+
+
+def all_cells_heard(events):
+    changes[:] = [event.source.name for event in events
+                  if event.type == "object:state-changed:checked"]
+    return len(set(changes)) == ROWS * COLUMNS
+
+
+listen_until(all_cells_heard, "every cell's state after 'Aleatório'")
+# Thousands of toggles, each cell reported once.
+check(len(changes) == ROWS * COLUMNS, f"'Aleatório' sent {len(changes)} state changes")
+after = {c: state_of(table.getAccessibleAt(c // COLUMNS, c % COLUMNS)).contains(
+    pyatspi.STATE_CHECKED) for c in range(ROWS * COLUMNS)}
+check(before != after and 0 < sum(after.values()) < ROWS * COLUMNS,
+      f"after 'Aleatório' {sum(after.values())} cells are checked")
+check(not after[0], "pattern 0 changed with a random rule")
+note(f"'Aleatório': every cell heard once, {sum(after.values())} now checked")
+
+# ---- runs, heard on the status bar and in the field display's description ----
+
+
+def status_heard(predicate, what):
+    """Waits for a change of the status line's name after which it reads what predicate wants."""
+
+    def found(events):
+        for event in events:
+            if event.type == "object:property-change:accessible-name" and event.source == status:
+                text = safe_name(status)
+                if predicate(text):
+                    return text
+        return None
+
+    return listen_until(found, what)
+
+
+def set_count(count):
+    click(*COUNT_FIELD)
+    key("ctrl+a")
+    xdotool("type", "--delay", "20", str(count))
+
+
+# A run that only Esc ends: its start, then its stop, are heard.
+endless = 2147483647
+set_count(endless)
+heard.clear()
+click(*RUN_BUTTON)
+status_heard(lambda text: text == "Desenhando ...", "'Desenhando ...' at a run's start")
+check(description_of(display) == f"Estado inicial, uma célula viva no centro; desenhando "
+      f"{endless} gerações", f"during a run the display says {description_of(display)!r}")
+heard.clear()
+key("Escape")
+prefix = "Interrompido na geração "
+stopped = status_heard(lambda text: text.startswith(prefix), "the stop on Esc")
+generation = stopped[len(prefix):].split(" de ")[0]
+check(stopped == f"{prefix}{generation} de {endless}" and generation.isdigit(),
+      f"the stopped run reads {stopped!r}")
+listen_until(lambda events: description_of(display) == f"Geração {generation} de {endless}",
+             f"the display's 'Geração {generation} de {endless}'")
+note(f"a run's start and its stop on Esc are heard: {stopped!r}")
+
+# A run that ends by itself.
+set_count(30)
+heard.clear()
+click(*RUN_BUTTON)
+status_heard(lambda text: text == "Pronto", "'Pronto' at a run's end")
+listen_until(lambda events: description_of(display) == "Geração 30 de 30",
+             "the display's 'Geração 30 de 30'")
+note("a run's end is heard: 'Pronto', and the display says 'Geração 30 de 30'")
+print("PASS: accessibility")
