@@ -40,9 +40,6 @@ class TImage final : public TControl {
 
   // The rectangle outlined over the picture while the control has the keyboard focus.
   void SetFocusMarker(const TRect& area);
-  void SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells);
-  void AccessibleCellChanged(int column, int row);
-  void SetAccessibleFocus(int column, int row);
 
   // Assistive technology sees the picture as a table of columns × rows checkable cells,
   // which `cells` describes: the window tells it when a cell changes and where the keyboard
