@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "application.h"
 
@@ -119,7 +120,11 @@ LRESULT Win32Window::CallDefault(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Win32Window::Attach(HWND hwnd, bool standardControl) {
-  if (hwnd == nullptr) throw std::runtime_error("Cannot create a window");
+  if (hwnd == nullptr) {
+    // The system's error number says why (a lost display, no more handles, ...).
+    throw std::runtime_error("Cannot create a window (error " + std::to_string(GetLastError()) +
+                             ")");
+  }
   hwnd_ = hwnd;
   SetPropW(hwnd, kNativeControlProperty, this);
   if (standardControl) {

@@ -20,7 +20,7 @@
 # Sourced instead of run (as scripts/screenshot.sh and scripts/valgrind-check.sh do), it only
 # defines the helpers: session_begin, xsession_start, app_start, app_wait_window,
 # app_wait_painted, app_click, app_type, app_capture, app_close, app_wait_exit,
-# wait_until_settled and the like.
+# wait_until_settled, wait_for_window_named and the like.
 #
 # Every wait is bounded. On failure the screenshots stay in the working folder, whose path is
 # printed.
@@ -96,6 +96,25 @@ app_wait_window() {
     WINDOW=$(timeout 2 xdotool search --sync --onlyvisible --name "$WINDOW_TITLE_PATTERN" 2>/dev/null | head -n1) || true
   done
   note "window $WINDOW"
+}
+
+# Waits up to $2 seconds for a visible window whose name matches $1; FOUND_WINDOW is its id.
+wait_for_window_named() {
+  local deadline=$((SECONDS + $2))
+  FOUND_WINDOW=""
+  while [ -z "$FOUND_WINDOW" ]; do
+    ((SECONDS < deadline)) || fail "no window named like $1 within $2 s"
+    FOUND_WINDOW=$(timeout 2 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
+  done
+}
+
+# Waits up to $2 seconds for no visible window's name to match $1 any more.
+wait_for_no_window_named() {
+  local deadline=$((SECONDS + $2))
+  while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "a window named like $1 was still there after $2 s"
+    sleep 0.2
+  done
 }
 
 # A left click at client coordinates (x, y), pointer moved there first.

@@ -21,35 +21,16 @@ readonly HELPER="$(dirname "$0")/transfer_helper.py"
 [ $# -eq 2 ] || { echo "usage: $0 PROGRAM EXPECTED_DISPLAY" >&2; exit 2; }
 program=$1 expectedDisplay=$2
 
-# Waits up to $1 seconds for a window named exactly $2; sets DIALOG to its id.
-wait_for_window_named() {
-  local deadline=$((SECONDS + $1))
-  DIALOG=""
-  while [ -z "$DIALOG" ]; do
-    ((SECONDS < deadline)) || fail "no window named \"$2\" within $1 s"
-    DIALOG=$(timeout 2 xdotool search --sync --onlyvisible --name "^$2\$" 2>/dev/null | head -n1) || true
-  done
-}
-
-# Waits up to $1 seconds until the window $2 is gone.
-wait_until_gone() {
-  local deadline=$((SECONDS + $1))
-  while xdotool search --onlyvisible --name "^$2\$" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || fail "the window \"$2\" was still there after $1 s"
-    sleep 0.1
-  done
-}
-
 # Presses the keys $2 in the main window, then answers the file dialog titled $1 by typing the
 # path $3 into it and pressing Enter.
 answer_file_dialog() {
   local title=$1 keys=$2 path=$3
   xdotool windowfocus --sync "$WINDOW" key --clearmodifiers "$keys"
-  wait_for_window_named 30 "$title"
-  xdotool windowfocus --sync "$DIALOG"
+  wait_for_window_named "^$title\$" 30
+  xdotool windowfocus --sync "$FOUND_WINDOW"
   xdotool type --delay 10 "$path"
   xdotool key Return
-  wait_until_gone 30 "$title"
+  wait_for_no_window_named "^$title\$" 30
   note "\"$title\" answered with $path"
 }
 
@@ -152,9 +133,9 @@ note "Ctrl+Shift+E exported the display pixel for pixel"
 # A bad file: an error box, and the rule as it was.
 printf 'B3/S239\n' >"$WORK/ruim.txt"
 answer_file_dialog "Abrir regra" ctrl+o "$WORK/ruim.txt"
-wait_for_window_named 30 "Tessivo 2D"
-xdotool windowfocus --sync "$DIALOG" key Return
-wait_until_gone 30 "Tessivo 2D"
+wait_for_window_named "^Tessivo 2D\$" 30
+xdotool windowfocus --sync "$FOUND_WINDOW" key Return
+wait_for_no_window_named "^Tessivo 2D\$" 30
 wait_for_editor 10 "${carpet[@]}"
 note "a bad rule file gave an error box and left the rule as it was"
 

@@ -69,25 +69,6 @@ check_window_place() {
     fail "client area is at ($1, $2): not that of a window centred on the screen, caption included (client centred at ($centreX, $centreY))"
 }
 
-# Waits up to $2 seconds for a visible window whose name matches $1; FOUND_WINDOW is its id.
-wait_for_window_named() {
-  local deadline=$((SECONDS + $2))
-  FOUND_WINDOW=""
-  while [ -z "$FOUND_WINDOW" ]; do
-    ((SECONDS < deadline)) || fail "no window named like $1 within $2 s"
-    FOUND_WINDOW=$(timeout 2 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1) || true
-  done
-}
-
-# Waits up to $2 seconds for no visible window's name to match $1 any more.
-wait_for_no_window_named() {
-  local deadline=$((SECONDS + $2))
-  while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || fail "a window named like $1 was still there after $2 s"
-    sleep 0.2
-  done
-}
-
 # Waits for the error box titled "Tessivo 2D" (its screenshot in $WORK/$1.png) and closes it
 # with Enter; the program must carry on.
 close_error_box() {
