@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -168,30 +169,36 @@ void TForm1::OpenRuleClick() {
   if (dialog.Execute(*this)) OpenRuleFile(dialog.FileName);
 }
 
+// The save dialog for one kind of file; nothing when the user cancels it.
+std::optional<std::filesystem::path> TForm1::AskWhereToSave(const std::string& title,
+                                                            const TFileFilter& kind,
+                                                            const std::string& extension) {
+  TSaveDialog dialog;
+  dialog.Title = title;
+  dialog.Filters = {kind};
+  dialog.DefaultExt = extension;
+  if (!dialog.Execute(*this)) return std::nullopt;
+  return dialog.FileName;
+}
+
 void TForm1::SaveClick() {
   if (!FieldIsWhole()) return;
-  TSaveDialog dialog;
-  dialog.Title = "Salvar";
-  dialog.Filters = {{"Arquivos RLE", "*.rle"}};
-  dialog.DefaultExt = "rle";
-  if (!dialog.Execute(*this)) return;
-  ThrowOnFailure(tessivo::SaveRleFile(dialog.FileName, rule_.Patterns(),
-                                      LiveCellsShownBy(*Image1->Picture())));
+  const auto file = AskWhereToSave("Salvar", {"Arquivos RLE", "*.rle"}, "rle");
+  if (!file) return;
+  ThrowOnFailure(
+      tessivo::SaveRleFile(*file, rule_.Patterns(), LiveCellsShownBy(*Image1->Picture())));
 }
 
 void TForm1::ExportImageClick() {
   if (!FieldIsWhole()) return;
-  TSaveDialog dialog;
-  dialog.Title = "Exportar imagem";
-  dialog.Filters = {{"Imagens PNG", "*.png"}};
-  dialog.DefaultExt = "png";
-  if (!dialog.Execute(*this)) return;
+  const auto file = AskWhereToSave("Exportar imagem", {"Imagens PNG", "*.png"}, "png");
+  if (!file) return;
   const std::string png = EncodePng(*Image1->Picture());
   if (png.empty()) {
-    throw ETransferError("Não foi possível salvar " + tessivo::FileNameForMessage(dialog.FileName) +
+    throw ETransferError("Não foi possível salvar " + tessivo::FileNameForMessage(*file) +
                          ": a imagem não pôde ser codificada");
   }
-  ThrowOnFailure(tessivo::WriteFileSafely(dialog.FileName, png));
+  ThrowOnFailure(tessivo::WriteFileSafely(*file, png));
 }
 
 void TForm1::FormResize() {

@@ -3,11 +3,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "bevel.h"
 #include "button.h"
 #include "edit.h"
+#include "file_dialog.h"
 #include "form.h"
 #include "form_description.h"
 #include "group_box.h"
@@ -92,6 +95,9 @@ class TForm1 : public TForm {
   // A rule from a file, the clipboard or the command line: one undo step, as any edit.
   void TakeRule(const tessivo::RuleStates& states);
   void OpenRuleFile(const std::filesystem::path& file);
+  std::optional<std::filesystem::path> AskWhereToSave(const std::string& title,
+                                                      const TFileFilter& kind,
+                                                      const std::string& extension);
   // Saving, copying or exporting the field: not while a run draws, when the display shows
   // part of one generation and part of the next.
   bool FieldIsWhole() const { return !running_; }
