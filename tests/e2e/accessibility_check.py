@@ -60,13 +60,34 @@ def on_event(event):
     heard.append(event)
 
 
-pyatspi.Registry.registerEventListener(
-    on_event,
+EVENTS = (
     "focus:",
     "object:state-changed:checked",
     "object:property-change:accessible-name",
     "object:property-change:accessible-description",
 )
+
+
+def start_listening(frame):
+    """Registers the listeners, and returns once the program knows it is listened to.
+
+    Qt's bridge sends an event only while a listener for it is registered. It learns of the
+    listeners from the registry in two ways: once it is connected it asks for those registered
+    so far, and afterwards it hears of each new one by the registry's signal, which reaches it
+    only once it has subscribed to it. A listener registered while the program is still starting
+    can fall between the two: it is not yet among those the program asked for, and its signal
+    comes before the program subscribed. The program then never sends a thing, which is what a
+    busy machine showed: nothing heard at all.
+
+    So the listeners are registered only once the program is on the accessibility desktop,
+    which it joins after subscribing, and then one more call is made to it. Registering waits
+    for the registry's answer, and the registry sends its signal before that answer; the bus
+    hands the program its messages in the order it routed them, and Qt handles them in that
+    order; so by the time the program answers the call it has handled the signal and knows.
+    """
+    pyatspi.Registry.registerEventListener(on_event, *EVENTS)
+    # Asked of the program itself, never of a cache.
+    frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 
 
 def listen_until(found, what):
@@ -134,6 +155,7 @@ application = find_application()
 frames = children(application)
 check(len(frames) == 1, f"the application shows {len(frames)} windows")
 frame = frames[0]
+start_listening(frame)
 check((frame.getRole(), frame.name) == (pyatspi.ROLE_FRAME, TITLE),
       f"the window is {frame.getRoleName()} {frame.name!r}, not a frame named by its caption")
 
