@@ -11,7 +11,6 @@ include(GNUInstallDirs)
 
 # Where the program is published (the software centres show its screenshots from there, the
 # README's pictures) and whom to write to. Placeholders until the project has an address.
-set(TESSIVO_HOMEPAGE "https://tessivo2d.example.org/")
 set(TESSIVO_PICTURES_URL "${TESSIVO_HOMEPAGE}docs")
 set(TESSIVO_CONTACT "The Tessivo 2D authors <authors@tessivo2d.example.org>")
 set(TESSIVO_SUMMARY "Cellular automaton with a hand-drawn rule")

@@ -13,3 +13,5 @@ struct TAccessibleCell {
 
 // Describes the cell at a column and row of the table.
 using TAccessibleCellSource = std::function<TAccessibleCell(int column, int row)>;
+// Whether the cell at a column and row is checked, which is asked far more often than the rest.
+using TAccessibleStateSource = std::function<bool(int column, int row)>;

@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -60,9 +61,21 @@ void TApplication::RunHandler(const std::function<void()>& handler) {
     HandleException(std::runtime_error("Unknown error"));
   }
   --handlerDepth_;
+  // What a handler did may make commands available or not, and change what assistive
+  // technology reads: each form shows it now.
+  for (TForm* form : liveForms_) form->HandlerDone();
   if (handlerDepth_ == 0 && closeWhenIdle_ != nullptr) {
     std::exchange(closeWhenIdle_, nullptr)->Window().PostClose();
   }
+}
+
+void TApplication::FormMade(TForm& form) {
+  liveForms_.push_back(&form);
+}
+
+void TApplication::FormGone(TForm& form) {
+  std::erase(liveForms_, &form);
+  if (closeWhenIdle_ == &form) closeWhenIdle_ = nullptr;
 }
 
 void TApplication::CloseWhenIdle(TForm& form) {
@@ -81,7 +94,8 @@ void TApplication::ShowException(const std::exception& error) {
   // A conversion error's message may hold a NUL character, where what() would end.
   const auto* conversion = dynamic_cast<const EConvertError*>(&error);
   const std::string message = conversion ? conversion->Message() : std::string(error.what());
-  native::ShowErrorBox(title_, ErrorReportText(message), mainForm_);
+  native::ShowMessageBox(title_, ErrorReportText(message), TMsgDlgType::Error, TMsgDlgButtons::Ok,
+                         mainForm_);
 }
 
 int ParamCount() {

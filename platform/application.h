@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs.h"
 #include "file_dialog.h"
 #include "popup_menu.h"
 
@@ -70,10 +71,21 @@ class TApplication {
   // file chosen (nothing for a cancelled dialog), the index of the item chosen (−1 for none).
   std::function<std::optional<std::filesystem::path>(const TFileDialogRequest&)> OnFileDialog;
   std::function<int(const std::vector<TMenuItem>&)> OnPopupMenu;
+  // Replaces the platform's message boxes, as tests do to answer them.
+  std::function<TModalResult(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons)>
+      OnMessageDlg;
+
+  // The first form created, whose closing ends the message loop; null before.
+  TForm* MainForm() const { return mainForm_; }
 
   // The default error report: a message box with an error icon and an OK button, titled
   // with the application title.
   void ShowException(const std::exception& error);
+
+  // Every form tells the application when it is made and when it goes, so that their menus
+  // follow what each handler changed.
+  void FormMade(TForm& form);
+  void FormGone(TForm& form);
 
  private:
   void AdoptForm(std::unique_ptr<TForm> form);
@@ -82,6 +94,7 @@ class TApplication {
   std::unique_ptr<TScreen> screen_;
   std::string title_;
   std::vector<std::unique_ptr<TForm>> forms_;
+  std::vector<TForm*> liveForms_;
   TForm* mainForm_ = nullptr;
   TForm* closeWhenIdle_ = nullptr;
   int handlerDepth_ = 0;

@@ -1,26 +1,30 @@
 #include "file_dialog.h"
 
+#include <algorithm>
+
 #include "application.h"
 #include "native.h"
 
+std::string FilterLabel(const TFileFilter& filter) {
+  return filter.Description + " (" + filter.Pattern + ")";
+}
+
+std::vector<std::string> FilterPatterns(const TFileFilter& filter) {
+  std::vector<std::string> patterns;
+  std::size_t start = 0;
+  while ((start = filter.Pattern.find_first_not_of(' ', start)) != std::string::npos) {
+    const std::size_t end = std::min(filter.Pattern.find(' ', start), filter.Pattern.size());
+    patterns.push_back(filter.Pattern.substr(start, end - start));
+    start = end;
+  }
+  return patterns;
+}
+
 bool TOpenDialog::Execute(TForm& owner) {
-  return Run(TFileDialogRequest::Kind::Open, owner);
-}
-
-bool TSaveDialog::Execute(TForm& owner) {
-  return Run(TFileDialogRequest::Kind::Save, owner);
-}
-
-bool TOpenDialog::Run(TFileDialogRequest::Kind purpose, TForm& owner) {
-  const TFileDialogRequest request{.Purpose = purpose,
-                                   .Title = Title,
-                                   .Filters = Filters,
-                                   .DefaultExt = DefaultExt,
-                                   .FileName = FileName};
   const std::optional<std::filesystem::path> chosen = Application->OnFileDialog
-                                                          ? Application->OnFileDialog(request)
-                                                          : native::ChooseFile(request, owner);
+                                                          ? Application->OnFileDialog(Request)
+                                                          : native::ChooseFile(Request, owner);
   if (!chosen || chosen->empty()) return false;
-  FileName = *chosen;
+  Request.FileName = *chosen;
   return true;
 }

@@ -5,13 +5,16 @@
 #include <utility>
 
 #include "application.h"
+#include "image.h"
 #include "native.h"
 
 TForm::TForm(std::string name) : TControl(std::move(name), nullptr) {
   AttachNative(native::CreateForm(*this));
+  if (Application) Application->FormMade(*this);
 }
 
 TForm::~TForm() {
+  if (Application) Application->FormGone(*this);
   // The controls go before the window that holds them, the last made first.
   while (!components_.empty()) components_.pop_back();
 }
@@ -82,6 +85,10 @@ void TForm::FilesDropped(const std::vector<std::filesystem::path>& files) {
   });
 }
 
+void TForm::Close() {
+  Window().PostClose();
+}
+
 bool TForm::Visible() const {
   return Window().Visible();
 }
@@ -104,6 +111,22 @@ TControl* TForm::ActiveControl() const {
     if (control->Focused()) return control.get();
   }
   return nullptr;
+}
+
+void TForm::SetMenu(std::vector<TMenuItem> menus) {
+  menu_ = std::move(menus);
+  Window().SetMenu(menu_);
+}
+
+void TForm::UpdateMenu() {
+  if (!menu_.empty()) Window().UpdateMenu();
+}
+
+void TForm::HandlerDone() {
+  UpdateMenu();
+  for (const auto& control : components_) {
+    if (auto* image = dynamic_cast<TImage*>(control.get())) image->TellAccessibleChanges();
+  }
 }
 
 bool TForm::CloseQuery() {

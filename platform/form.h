@@ -10,6 +10,7 @@
 #include "colors.h"
 #include "control.h"
 #include "keyboard.h"
+#include "menu.h"
 #include "mouse.h"
 
 class NativeForm;
@@ -69,9 +70,22 @@ class TForm : public TControl {
   // keyboard focus on the first control in the tab order; then runs OnShow.
   void Show();
   bool Visible() const;
+  // Closes the window as its close button does, once the handler running now is done.
+  void Close();
 
   // The control that has the keyboard focus, if any.
   TControl* ActiveControl() const;
+
+  // The window's menu bar: its menus, their items and shortcuts. Whether each item can be
+  // chosen and is checked is asked again after every event handler and when a menu opens;
+  // UpdateMenu asks now, for a change in the middle of a long handler (a run's start).
+  void SetMenu(std::vector<TMenuItem> menus);
+  const std::vector<TMenuItem>& Menu() const { return menu_; }
+  void UpdateMenu();
+
+  // After every event handler: what it changed shows in the menu, and assistive technology
+  // hears of the picture cells it changed.
+  void HandlerDone();
 
   // The platform reports every change of the window's size...
   void Resized();
@@ -98,4 +112,5 @@ class TForm : public TControl {
   bool loaded_ = false;
   std::vector<std::unique_ptr<TControl>> components_;
   std::vector<TControl*> tabOrder_;
+  std::vector<TMenuItem> menu_;
 };

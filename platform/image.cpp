@@ -14,10 +14,18 @@ TImage::~TImage() = default;
 TBitmap* TImage::Picture() {
   if (!bitmap_) {
     bitmap_ = std::make_unique<TBitmap>(Width(), Height(),
-                                        [this](const TRect& area) { Native().Invalidate(area); });
-    Native().Invalidate({0, 0, Width(), Height()});
+                                        [this](const TRect& area) { AskToRepaint(area); });
+    AskToRepaint({0, 0, Width(), Height()});
   }
   return bitmap_.get();
+}
+
+void TImage::AskToRepaint(const TRect& area) {
+  // Asked only when it grows: what lies inside is already waiting to be painted.
+  const TRect grown = pendingRepaint_.United(area);
+  if (grown == pendingRepaint_) return;
+  pendingRepaint_ = grown;
+  Native().Invalidate(pendingRepaint_);
 }
 
 void TImage::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
@@ -48,22 +56,46 @@ void TImage::ContextPopup(TPoint at) {
   });
 }
 
+void TImage::ContextPopupFromKeyboard() {
+  const TRect around = marker_.IsEmpty() ? TRect{0, 0, Width(), Height()} : marker_;
+  ContextPopup({(around.Left + around.Right) / 2, (around.Top + around.Bottom) / 2});
+}
+
 NativeImage& TImage::Image() const {
   return static_cast<NativeImage&>(Native());
 }
 
 void TImage::SetFocusMarker(const TRect& area) {
+  marker_ = area;
   Image().SetFocusMarker(area);
 }
 
-void TImage::SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells) {
-  Image().SetAccessibleTable(columns, rows, std::move(cells));
+void TImage::SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells,
+                                TAccessibleStateSource checked) {
+  table_->Reset(columns, rows, std::move(cells), std::move(checked));
+  Image().SetAccessibleTable(table_);
 }
 
 void TImage::AccessibleCellChanged(int column, int row) {
-  Image().AccessibleCellChanged(column, row);
+  table_->MarkChanged(column, row);
 }
 
 void TImage::SetAccessibleFocus(int column, int row) {
-  Image().SetAccessibleFocus(column, row);
+  table_->SetFocusCell(column, row);
+  Image().AccessibleFocusMoved();
+}
+
+void TImage::TellAccessibleChanges() {
+  if (!table_->HasMarks()) return;
+  const std::vector<int> changed = table_->TakeChangedCells();
+  if (changed.empty()) return;
+  if (Image().AccessibilityListening()) Image().AccessibleCellsChanged(changed);
+  if (OnAccessibleCellsChanged) OnAccessibleCellsChanged(changed);
+}
+
+void TImage::CellToggleRequested(int index) {
+  if (!table_->Contains(index)) return;
+  Application->RunHandler([&] {
+    if (OnCellToggle) OnCellToggle(table_->ColumnOf(index), table_->RowOf(index));
+  });
 }

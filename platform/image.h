@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "accessible_cell.h"
+#include "accessible_table.h"
 #include "canvas.h"
 #include "control.h"
 #include "keyboard.h"
@@ -34,27 +35,51 @@ class TImage final : public TControl {
   void MouseMove(TShiftState shift, int x, int y);
   // ...and every key pressed while it has the focus...
   void KeyDown(TKey key, TShiftState shift);
-  // ...and the user's request for a context menu, at a point of the client area: where the
-  // right button was released, or, from the keyboard, the middle of the focus marker.
+  // ...and the user's request for a context menu, at a point of the client area where the
+  // right button was released, or from the keyboard (the menu key, Shift+F10): then it opens at
+  // the middle of the focus marker, or of the picture without one.
   void ContextPopup(TPoint at);
+  void ContextPopupFromKeyboard();
 
   // The rectangle outlined over the picture while the control has the keyboard focus.
   void SetFocusMarker(const TRect& area);
+  const TRect& FocusMarker() const { return marker_; }
 
-  // Assistive technology sees the picture as a table of columns × rows checkable cells,
-  // which `cells` describes: the window tells it when a cell changes and where the keyboard
-  // cursor is.
-  void SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells);
+  // Repaint requests gather into one rectangle, which grows until the platform paints it: a
+  // run asks thousands of times between two paints, and a platform keeps every rectangle it is
+  // asked for. The platform says when it has painted.
+  void Painted() { pendingRepaint_ = {}; }
+
+  // Assistive technology sees the picture as a table of columns × rows cells that can be
+  // turned on and off, which `cells` describes: the window tells it when a cell may have
+  // changed and where the keyboard cursor is. The cells whose state really changed are told
+  // of once the event handler that changed them is done, each once.
+  void SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells,
+                          TAccessibleStateSource checked = nullptr);
   void AccessibleCellChanged(int column, int row);
   void SetAccessibleFocus(int column, int row);
+  const TAccessibleTable& AccessibleTable() const { return *table_; }
+  // After an event handler: tells of the cells that changed in it.
+  void TellAccessibleChanges();
+  // ...and assistive technology asked for the cell to be toggled; runs OnCellToggle.
+  void CellToggleRequested(int index);
 
   std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
   std::function<void(TShiftState shift, int x, int y)> OnMouseMove;
   std::function<void(TKey key, TShiftState shift)> OnKeyDown;
   std::function<void(TPoint at)> OnContextPopup;
+  std::function<void(int column, int row)> OnCellToggle;
+  // Hears of the cells told of as changed, whether assistive technology listens or not, as
+  // tests do.
+  std::function<void(const std::vector<int>& cells)> OnAccessibleCellsChanged;
 
  private:
   NativeImage& Image() const;
 
+  void AskToRepaint(const TRect& area);
+
   std::unique_ptr<TBitmap> bitmap_;
+  TRect marker_{};
+  TRect pendingRepaint_{};
+  std::shared_ptr<TAccessibleTable> table_ = std::make_shared<TAccessibleTable>();
 };

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "accessible_cell.h"
+#include "accessible_table.h"
 #include "colors.h"
+#include "dialogs.h"
 #include "geometry.h"
 
 class TBevel;
@@ -54,13 +56,18 @@ class NativeControl {
   // What assistive technology reads out for the control.
   virtual void SetAccessibility(const std::string& name, const std::string& description) = 0;
   // Shows some of the control's children to assistive technology as one group named `name`,
-  // in their place. A platform that has no such groups shows the children as they are.
+  // in their place. Only a container (a group box) has groups; each platform's says what it
+  // does where its accessibility has no such groups.
   virtual void SetAccessibleGroup(const std::vector<NativeControl*>& /*members*/,
                                   const std::string& /*name*/) {}
 
   // The tip shown while the pointer rests over the control; empty for none. A tip on the
   // screen changes with it.
   virtual void SetHint(const std::string& utf8) = 0;
+
+  // Tells assistive technology to say the control's text now, as a notification: a status
+  // line's new text. A platform that has no such notifications does nothing.
+  virtual void Announce() {}
 
   // Asks for the area, in client coordinates, to be repainted when the window next handles
   // its messages.
@@ -82,21 +89,30 @@ class NativeForm : public NativeControl {
   // Closes the window as its close button does, from the message loop, once the handler
   // running now has returned.
   virtual void PostClose() = 0;
+  // Gives the window a menu bar with these menus, above its client area, whose size stays;
+  // the items must live as long as the window shows them. Their shortcuts work anywhere in
+  // the window, but for the keys the control with the focus keeps (shortcut.h).
+  virtual void SetMenu(const std::vector<TMenuItem>& menus) = 0;
+  // Asks the items again whether they can be chosen and are checked, and shows it.
+  virtual void UpdateMenu() = 0;
 };
 
 // A picture. Beside what a control does, it outlines a rectangle over the picture while it
 // has the keyboard focus, in the platform's focus style; the outline is never part of the
 // picture. It reports the user's request for a context menu (the right button, the menu key,
-// Shift+F10) to its TImage (TImage::ContextPopup).
+// Shift+F10) to its TImage (TImage::ContextPopup), and assistive technology's request to
+// toggle one of its cells (TImage::CellToggleRequested).
 class NativeImage : public NativeControl {
  public:
   virtual void SetFocusMarker(const TRect& area) = 0;
-  // Shows the picture to assistive technology as a table of columns × rows checkable cells,
-  // which `cells` describes; the focused cell is the one at `SetAccessibleFocus`.
-  virtual void SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells) = 0;
-  // The cell's state or name changed; the keyboard cursor moved to a cell.
-  virtual void AccessibleCellChanged(int column, int row) = 0;
-  virtual void SetAccessibleFocus(int column, int row) = 0;
+  // Shows the picture to assistive technology as the table, which the TImage keeps and
+  // changes; as a plain picture while the table has no cells.
+  virtual void SetAccessibleTable(std::shared_ptr<const TAccessibleTable> table) = 0;
+  // Whether assistive technology listens now: while none does, nothing is told of.
+  virtual bool AccessibilityListening() const = 0;
+  // The cells whose state changed; the cursor moved to another cell.
+  virtual void AccessibleCellsChanged(const std::vector<int>& cells) = 0;
+  virtual void AccessibleFocusMoved() = 0;
 };
 
 namespace native {
@@ -133,8 +149,10 @@ std::string EncodePng(const std::uint32_t* pixels, int width, int height);
 // The program's command line: its own path first, then its arguments, each whatever its
 // characters (on Windows they arrive as UTF-16).
 std::vector<std::filesystem::path> CommandLine();
-// A message box with an error icon and an OK button; returns when it is closed.
-void ShowErrorBox(const std::string& title, const std::string& text, TForm* owner);
+// A message box of that kind with those buttons, over the owner when it is shown; returns the
+// button chosen once it is closed.
+TModalResult ShowMessageBox(const std::string& title, const std::string& text, TMsgDlgType type,
+                            TMsgDlgButtons buttons, TForm* owner);
 // The hourglass over every window of the program, or the normal cursor again.
 void SetBusyCursor(bool busy);
 // How often the screen shows a new frame, in hertz; 0 when the platform does not say.

@@ -59,8 +59,11 @@ TStatusBar::TStatusBar(std::string name, TControl& parent) : TControl(std::move(
   AttachNative(native::CreateStatusBar(*this, ParentNative()));
 }
 
+// A screen reader says the line's new text as it comes, once: "Desenhando ...", "Pronto".
 void TStatusBar::SetSimpleText(const std::string& text) {
+  const bool changed = text != SimpleText();
   Native().SetText(text);
+  if (changed) Native().Announce();
 }
 
 std::string TStatusBar::SimpleText() const {

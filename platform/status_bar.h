@@ -5,7 +5,8 @@
 #include "control.h"
 
 // The line at the bottom of the window. As a simple panel it shows one text across its whole
-// width; this program has no other panels.
+// width; this program has no other panels. Each new text is announced to assistive
+// technology, as a notification, so that a screen reader says it without being asked.
 class TStatusBar final : public TControl {
  public:
   TStatusBar(std::string name, TControl& parent);

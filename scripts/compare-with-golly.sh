@@ -71,7 +71,7 @@ python=/usr/bin/python3
 # Flips rule cell $1 and waits until the editor shows exactly the cells $2.
 flip_and_check() {
   app_click "$(editor_cell_x "$1")" "$(editor_cell_y "$1")"
-  xdotool mousemove --window "$WINDOW" 400 40
+  app_move 400 40
   local deadline=$((SECONDS + 20))
   while :; do
     editor_wait_still
@@ -105,7 +105,7 @@ measure_rule() {
   for ((tries = 1; ; ++tries)); do
     if [ "$how" = random ]; then
       app_click $RANDOM_BUTTON_X $RANDOM_BUTTON_Y
-      xdotool mousemove --window "$WINDOW" 400 40
+      app_move 400 40
       editor_wait_still
     fi
     read -r -a patterns <<<"$SHOWN"
@@ -164,7 +164,7 @@ PY
     untimed_run "$before" "$WORK/before.pgm"
     if [ -n "$flip_before" ]; then flip_and_check "$flip_before" "${patterns[*]}"; fi
     app_type $COUNT_FIELD_X $COUNT_FIELD_Y "$generations"
-    xdotool mousemove --window "$WINDOW" $RUN_BUTTON_X $RUN_BUTTON_Y
+    app_move $RUN_BUTTON_X $RUN_BUTTON_Y
     sleep 0.3
     if ! result=$("$python" "$timer" "$WINDOW" "$WORK/final.pgm" "$run_timeout" "$poll_ms" \
       $DISPLAY_X $DISPLAY_Y $DISPLAY_WIDTH $DISPLAY_HEIGHT \

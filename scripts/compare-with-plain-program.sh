@@ -106,7 +106,7 @@ measure_rule() {
       ;;
     flip) app_click "$(editor_cell_x 0)" "$(editor_cell_y 0)" ;;
   esac
-  xdotool mousemove --window "$WINDOW" 400 40
+  app_move 400 40
   # Either rule sets patterns: until they show, the editor has not caught up with the click.
   local deadline=$((SECONDS + 20))
   editor_wait_still
@@ -140,7 +140,7 @@ measure_rule() {
   for ((pair = 1; pair <= pairs; ++pair)); do
     untimed_run "$before" "$WORK/before.pgm"
     app_type $COUNT_FIELD_X $COUNT_FIELD_Y "$generations"
-    xdotool mousemove --window "$WINDOW" $RUN_BUTTON_X $RUN_BUTTON_Y
+    app_move $RUN_BUTTON_X $RUN_BUTTON_Y
     sleep 0.3
     if ! result=$(timed_run "$WORK/final.pgm"); then
       app_capture "$WORK/timed-run-end.png" || true

@@ -29,8 +29,9 @@ testPackages=(
   xclip
   valgrind hyperfine time python3
   # What a screen reader sees: a session bus of its own (dbus-run-session), on which the
-  # accessibility bus starts, read with pyatspi.
-  dbus-daemon at-spi2-core python3-pyatspi
+  # accessibility bus starts, read with pyatspi; and a real screen reader, GNOME's Orca, whose
+  # speech speech-dispatcher writes to a file, in Portuguese (the locale pt_BR.UTF-8).
+  dbus-daemon at-spi2-core python3-pyatspi dbus-x11 orca speech-dispatcher locales
   # The packages: the Debian one (CPack with dpkg-shlibdeps) and its checks, and the Windows
   # installer (NSIS) and zip.
   dpkg-dev file lintian appstream man-db gzip nsis unzip
@@ -62,4 +63,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Orca speaks the locale it runs in; the screen-reader test listens for Portuguese.
+if [ "$what" = all ] && ! locale -a 2>/dev/null | grep -qix 'pt_BR.utf8'; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "The locale pt_BR.UTF-8 is missing and generating it needs root." >&2
+    exit 1
+  fi
+  sed -i 's/^# *\(pt_BR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^pt_BR.UTF-8 UTF-8' /etc/locale.gen || echo 'pt_BR.UTF-8 UTF-8' >>/etc/locale.gen
+  locale-gen >/dev/null
 fi

@@ -65,7 +65,7 @@ same_image "$WORK/editor.png" "$WORK/expected-editor.png" ||
 app_type $COUNT_FIELD_X $COUNT_FIELD_Y $generations
 app_click $RUN_BUTTON_X $RUN_BUTTON_Y
 wait_until_settled 120 0.5 "$WORK/status-initial.png"
-xdotool mousemove --window "$WINDOW" "$(editor_cell_x $hover)" "$(editor_cell_y $hover)"
+app_move "$(editor_cell_x $hover)" "$(editor_cell_y $hover)"
 # Taken before the editor's tip appears (half a second on Windows): a screenshot of the window
 # would show the tip, a window of its own, as a black box.
 sleep 0.2

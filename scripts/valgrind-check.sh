@@ -35,8 +35,10 @@ crop "$WORK/fresh.png" "$WORK/status-initial.png" $STATUS_WIDTH $STATUS_HEIGHT $
 for pattern in 16 2 130 130 511; do
   app_click "$(editor_cell_x $pattern)" "$(editor_cell_y $pattern)"
 done
-xdotool mousemove --window "$WINDOW" 10 20 mousemove --window "$WINDOW" 90 60 \
-  mousemove --window "$WINDOW" 170 99 mousemove --window "$WINDOW" 400 40
+app_move 10 20
+app_move 90 60
+app_move 170 99
+app_move 400 40
 note "clicked the editor"
 # Under valgrind the clicks take their time to show: the editor must come to show exactly
 # the cells clicked an odd number of times.

@@ -9,6 +9,8 @@
 #include "application.h"
 #include "cell_field.h"
 #include "clipboard.h"
+#include "commands.h"
+#include "dialogs.h"
 #include "display_painter.h"
 #include "field_picture.h"
 #include "file_dialog.h"
@@ -41,10 +43,11 @@ std::string RunOverText(std::int32_t done, std::int32_t generations) {
   return "Interrompido na geração " + std::to_string(done) + " de " + std::to_string(generations);
 }
 
-// The tip's second line: the commands that keep the rule and the field.
-constexpr const char* kShortcutsHint =
-    "Ctrl+S salva, Ctrl+O abre uma regra, Ctrl+C copia, Ctrl+V cola uma regra, Ctrl+Shift+E "
-    "exporta a imagem";
+// What a screen reader says of the editor beside its name: what it is, and its keys.
+std::string EditorDescription() {
+  return "32 × 16 células, uma por padrão de vizinhança; um clique inverte a célula. " +
+         EditorKeysLine() + ". F1 lista todos os atalhos.";
+}
 
 // A failure of a file or clipboard command, shown as every error is, in a message box.
 class ETransferError : public std::runtime_error {
@@ -98,10 +101,17 @@ std::int32_t TForm1::ReadNumberField(const TEdit& field) {
 void TForm1::FormCreate() {
   random_.SeedFromClock();
   rule_.ClearRule();
-  BuildPopupMenu();
+  BindCommands();
+  SetMenu(actions_.MainMenu());
+  PopupMenu1.Items = actions_.ContextMenu();
   // A screen reader reads the editor as a table of the patterns, each checked while it lives.
-  Image2->SetAccessibleTable(RuleTable::kPatternColumns, RuleTable::kPatternRows,
-                             [this](int column, int row) { return DescribeRuleCell(column, row); });
+  Image2->SetAccessibility("Editor da regra", EditorDescription());
+  Image2->SetAccessibleTable(
+      RuleTable::kPatternColumns, RuleTable::kPatternRows,
+      [this](int column, int row) { return DescribeRuleCell(column, row); },
+      [this](int column, int row) { return rule_.Entry(column, row) > 0; });
+  // A screen reader's toggle flips a cell as a click does.
+  Image2->OnCellToggle = [this](int column, int row) { FlipRuleCell(column, row); };
   Image1->SetAccessibleDescription(kDisplayBeforeAnyRun);
 }
 
@@ -112,19 +122,44 @@ TAccessibleCell TForm1::DescribeRuleCell(int column, int row) const {
           .Checked = rule_.Entry(column, row) > 0};
 }
 
-// The menu is made anew each time it opens, so that what needs a whole field shows as
-// unavailable while a run draws.
-void TForm1::BuildPopupMenu() {
-  PopupMenu1.OnPopup = [this] {
-    const bool whole = FieldIsWhole();
-    PopupMenu1.Items = {
-        {"Copiar", "Ctrl+C", whole, [this] { CopyClick(); }},
-        {"Colar regra", "Ctrl+V", true, [this] { PasteRuleClick(); }},
-        {"Abrir regra…", "Ctrl+O", true, [this] { OpenRuleClick(); }},
-        {"Salvar…", "Ctrl+S", whole, [this] { SaveClick(); }},
-        {"Exportar imagem…", "Ctrl+Shift+E", whole, [this] { ExportImageClick(); }},
-    };
-  };
+void TForm1::BindCommands() {
+  using Id = TCommandId;
+  const auto whole = [this] { return FieldIsWhole(); };
+  actions_.Bind(Id::OpenRule, [this] { OpenRuleClick(); });
+  actions_.Bind(
+      Id::Save, [this] { SaveClick(); }, whole);
+  actions_.Bind(
+      Id::ExportImage, [this] { ExportImageClick(); }, whole);
+  actions_.Bind(Id::Quit, [this] { Close(); });
+  actions_.Bind(
+      Id::Undo, [this] { history_.Undo(rule_, repaintCell_); },
+      [this] { return history_.UndoSteps() > 0; });
+  actions_.Bind(
+      Id::Redo, [this] { history_.Redo(rule_, repaintCell_); },
+      [this] { return history_.RedoSteps() > 0; });
+  actions_.Bind(
+      Id::Copy, [this] { CopyClick(); }, whole);
+  actions_.Bind(Id::PasteRule, [this] { PasteRuleClick(); });
+  actions_.Bind(
+      Id::Run, [this] { BitBtn1Click(); }, [this] { return !running_; });
+  actions_.Bind(
+      Id::Stop, [this] { StopClick(); }, [this] { return running_; });
+  actions_.Bind(Id::RandomRule, [this] { Button1Click(); });
+  actions_.Bind(Id::ShortcutList, [this] { ShortcutListClick(); });
+  actions_.Bind(Id::About, [this] { AboutClick(); });
+  // The editor's keys: the arrows move its cursor a cell, Home and End to the ends of its
+  // row, Page Up and Page Down to the ends of its column; Space flips the cell.
+  constexpr int kLastColumn = RuleTable::kPatternColumns - 1;
+  constexpr int kLastRow = RuleTable::kPatternRows - 1;
+  actions_.Bind(Id::CursorLeft, [this] { MoveEditorCursor(cursorColumn_ - 1, cursorRow_); });
+  actions_.Bind(Id::CursorRight, [this] { MoveEditorCursor(cursorColumn_ + 1, cursorRow_); });
+  actions_.Bind(Id::CursorUp, [this] { MoveEditorCursor(cursorColumn_, cursorRow_ - 1); });
+  actions_.Bind(Id::CursorDown, [this] { MoveEditorCursor(cursorColumn_, cursorRow_ + 1); });
+  actions_.Bind(Id::CursorRowStart, [this] { MoveEditorCursor(0, cursorRow_); });
+  actions_.Bind(Id::CursorRowEnd, [this] { MoveEditorCursor(kLastColumn, cursorRow_); });
+  actions_.Bind(Id::CursorColumnTop, [this] { MoveEditorCursor(cursorColumn_, 0); });
+  actions_.Bind(Id::CursorColumnBottom, [this] { MoveEditorCursor(cursorColumn_, kLastRow); });
+  actions_.Bind(Id::FlipCell, [this] { FlipRuleCell(cursorColumn_, cursorRow_); });
 }
 
 void TForm1::FormShow() {
@@ -164,9 +199,9 @@ void TForm1::PasteRuleClick() {
 
 void TForm1::OpenRuleClick() {
   TOpenDialog dialog;
-  dialog.Title = "Abrir regra";
-  dialog.Filters = {{"Regras e padrões", "*.rle *.txt"}, {"Todos os arquivos", "*"}};
-  if (dialog.Execute(*this)) OpenRuleFile(dialog.FileName);
+  dialog.Request.Title = "Abrir regra";
+  dialog.Request.Filters = {{"Regras e padrões", "*.rle *.txt"}, {"Todos os arquivos", "*"}};
+  if (dialog.Execute(*this)) OpenRuleFile(dialog.FileName());
 }
 
 // The save dialog for one kind of file; nothing when the user cancels it.
@@ -174,11 +209,11 @@ std::optional<std::filesystem::path> TForm1::AskWhereToSave(const std::string& t
                                                             const TFileFilter& kind,
                                                             const std::string& extension) {
   TSaveDialog dialog;
-  dialog.Title = title;
-  dialog.Filters = {kind};
-  dialog.DefaultExt = extension;
+  dialog.Request.Title = title;
+  dialog.Request.Filters = {kind};
+  dialog.Request.DefaultExt = extension;
   if (!dialog.Execute(*this)) return std::nullopt;
-  return dialog.FileName;
+  return dialog.FileName();
 }
 
 void TForm1::SaveClick() {
@@ -253,46 +288,13 @@ void TForm1::Image2MouseMove(TShiftState, int X, int Y) {
   // The tip names only the cell under the pointer; just left of or above the picture the
   // truncating division still names column or row 0.
   if (X >= 0 && Y >= 0 && IsPatternCell(column, row)) {
-    Image2->SetHint(PatternHint(static_cast<int>(pattern)) + "\n" + kShortcutsHint);
+    Image2->SetHint(PatternHint(static_cast<int>(pattern)) + "\n" + ContextMenuShortCutsLine());
   }
 }
 
-// The editor from the keyboard: the arrows move the cursor a cell, Home and End to the ends
-// of its row, Page Up and Page Down to the ends of its column; Space flips the cell.
-void TForm1::Image2KeyDown(TKey Key, TShiftState) {
-  constexpr int kLastColumn = RuleTable::kPatternColumns - 1;
-  constexpr int kLastRow = RuleTable::kPatternRows - 1;
-  switch (Key) {
-    case vkLeft:
-      MoveEditorCursor(cursorColumn_ - 1, cursorRow_);
-      break;
-    case vkRight:
-      MoveEditorCursor(cursorColumn_ + 1, cursorRow_);
-      break;
-    case vkUp:
-      MoveEditorCursor(cursorColumn_, cursorRow_ - 1);
-      break;
-    case vkDown:
-      MoveEditorCursor(cursorColumn_, cursorRow_ + 1);
-      break;
-    case vkHome:
-      MoveEditorCursor(0, cursorRow_);
-      break;
-    case vkEnd:
-      MoveEditorCursor(kLastColumn, cursorRow_);
-      break;
-    case vkPrior:
-      MoveEditorCursor(cursorColumn_, 0);
-      break;
-    case vkNext:
-      MoveEditorCursor(cursorColumn_, kLastRow);
-      break;
-    case vkSpace:
-      FlipRuleCell(cursorColumn_, cursorRow_);
-      break;
-    default:
-      break;
-  }
+// The editor's own keys, while it has the focus.
+void TForm1::Image2KeyDown(TKey Key, TShiftState Shift) {
+  actions_.Dispatch(TCommandScope::Editor, Key, Shift);
 }
 
 void TForm1::MoveEditorCursor(int column, int row) {
@@ -306,30 +308,28 @@ void TForm1::MoveEditorCursor(int column, int row) {
   Image2->SetAccessibleFocus(cursorColumn_, cursorRow_);
 }
 
-// Esc stops a run; Ctrl+Z undoes the last flip or random rule; Ctrl+Shift+Z and Ctrl+Y redo
-// it. The commands of the field display's menu have their shortcuts here too.
+// The keys that reached the window without running a command of its menus: a window without
+// its menus (or a platform's key that came this way) still runs its commands.
 void TForm1::FormKeyDown(TKey Key, TShiftState Shift) {
-  if (Key == vkEscape && !(Shift & (ssCtrl | ssAlt))) {
-    if (running_) stopRequested_ = true;
-    return;
-  }
-  if ((Shift & (ssCtrl | ssAlt)) != ssCtrl) return;
-  const bool shifted = (Shift & ssShift) != 0;
-  if (Key == KeyOfLetter('z')) {
-    shifted ? history_.Redo(rule_, repaintCell_) : history_.Undo(rule_, repaintCell_);
-  } else if (shifted) {
-    if (Key == KeyOfLetter('e')) ExportImageClick();
-  } else if (Key == KeyOfLetter('y')) {
-    history_.Redo(rule_, repaintCell_);
-  } else if (Key == KeyOfLetter('c')) {
-    CopyClick();
-  } else if (Key == KeyOfLetter('v')) {
-    PasteRuleClick();
-  } else if (Key == KeyOfLetter('o')) {
-    OpenRuleClick();
-  } else if (Key == KeyOfLetter('s')) {
-    SaveClick();
-  }
+  actions_.Dispatch(TCommandScope::Window, Key, Shift);
+}
+
+void TForm1::StopClick() {
+  if (running_) stopRequested_ = true;
+}
+
+void TForm1::ShortcutListClick() {
+  MessageDlg("Atalhos do teclado\n\n" + ShortcutListText(), TMsgDlgType::Information,
+             TMsgDlgButtons::Ok);
+}
+
+void TForm1::AboutClick() {
+  MessageDlg(std::string("Tessivo 2D ") + TESSIVO_VERSION +
+                 "\nAutômato celular bidimensional de regra desenhada à mão.\n\n"
+                 "Licença MIT. Copyright (c) 2026 The Tessivo 2D authors.\n"
+                 "Pacotes para Debian 12 e Windows, feitos do código-fonte do projeto: " +
+                 TESSIVO_HOMEPAGE,
+             TMsgDlgType::Information, TMsgDlgButtons::Ok);
 }
 
 void TForm1::Button1Click() {
@@ -350,11 +350,13 @@ void TForm1::BitBtn1Click() {
   const std::int32_t generations = ReadNumberField(*Edit1);
   // Allocated first, so that nothing is left busy if memory runs out.
   auto field = std::make_unique<tessivo::CellField>();
-  // Disabling the button moves the keyboard focus away from it; it comes back after the
-  // run, so that Enter runs again rather than pressing whatever the focus moved to.
+  // During the run the focus rests on the field display, where Enter and Space do nothing:
+  // disabled, the button would hand it to the next control, and a second Enter would press
+  // that. It comes back after the run, so that Enter runs again.
   TControl* focused = ActiveControl();
   StatusBar1->SetSimpleText("Desenhando ...");
   Image1->SetAccessibleDescription(DisplayAtRunStart(generations));
+  if (focused != nullptr) Image1->SetFocus();
   BitBtn1->SetEnabled(false);
   Screen->SetCursor(crHourGlass);
 
@@ -370,10 +372,13 @@ void TForm1::BitBtn1Click() {
   painter.StopWhen(stopRequested_);
   running_ = true;
   stopRequested_ = false;
+  // What a run makes available (Interromper) and not (Salvar…), in the menus and the keys.
+  UpdateMenu();
   painter.PresentAndYield();
 
   const std::int32_t done = field->RunGenerations(generations, rule_, painter);
   running_ = false;
+  UpdateMenu();
   // The last generation is on the screen before the button comes back.
   painter.Present();
   Image1->Update();

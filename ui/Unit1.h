@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "action_list.h"
 #include "bevel.h"
 #include "button.h"
 #include "edit.h"
@@ -38,7 +39,9 @@ class TForm1 : public TForm {
   void OpenWhenShown(const std::filesystem::path& file) { fileToOpen_ = file; }
 
   // The controls, as the form description makes them.
+  // The "Regra" box: the rule editor, its preview, the random rule and the run command.
   TGroupBox* GroupBox1 = nullptr;
+  // The nine squares that show the neighbourhood of the pattern under the pointer or cursor.
   TShape* Shape1 = nullptr;
   TShape* Shape2 = nullptr;
   TShape* Shape3 = nullptr;
@@ -48,15 +51,23 @@ class TForm1 : public TForm {
   TShape* Shape7 = nullptr;
   TShape* Shape8 = nullptr;
   TShape* Shape9 = nullptr;
+  // The frame around the rule editor.
   TBevel* Bevel1 = nullptr;
+  // The rule editor: one cell per pattern, 32 × 16.
   TImage* Image2 = nullptr;
+  // The labels of the two number fields.
   TLabel* Label2 = nullptr;
   TLabel* Label1 = nullptr;
+  // "Aleatório": the random rule.
   TButton* Button1 = nullptr;
+  // "Executar": the run.
   TBitBtn* BitBtn1 = nullptr;
+  // "Percentual" and "Interações".
   TEdit* Edit2 = nullptr;
   TEdit* Edit1 = nullptr;
+  // The field display: one pixel per cell.
   TImage* Image1 = nullptr;
+  // The status line.
   TStatusBar* StatusBar1 = nullptr;
   // The field display's context menu.
   TPopupMenu PopupMenu1;
@@ -73,13 +84,18 @@ class TForm1 : public TForm {
   void Button1Click();
   void BitBtn1Click();
   void Image1ContextPopup(TPoint At);
-  // The rule and the field kept outside the window: the commands of the field display's
-  // menu and their shortcuts.
+  // The commands of the menus that have no control of their own.
   void CopyClick();
   void PasteRuleClick();
   void OpenRuleClick();
   void SaveClick();
   void ExportImageClick();
+  void StopClick();
+  void ShortcutListClick();
+  void AboutClick();
+
+  // The window's commands, as the menus and the keys reach them.
+  const TActionList& Actions() const { return actions_; }
 
  private:
   // The nine squares, in the order of the pattern bits they show.
@@ -91,7 +107,8 @@ class TForm1 : public TForm {
   // What a screen reader reads of the editor's cell at (column, row).
   TAccessibleCell DescribeRuleCell(int column, int row) const;
   static std::int32_t ReadNumberField(const TEdit& field);
-  void BuildPopupMenu();
+  // Binds every command of the menus and the keys to what it does here.
+  void BindCommands();
   // A rule from a file, the clipboard or the command line: one undo step, as any edit.
   void TakeRule(const tessivo::RuleStates& states);
   void OpenRuleFile(const std::filesystem::path& file);
@@ -102,6 +119,7 @@ class TForm1 : public TForm {
   // part of one generation and part of the next.
   bool FieldIsWhole() const { return !running_; }
 
+  TActionList actions_;
   tessivo::RuleTable rule_;
   tessivo::ClockSeededRandom random_;
   RuleHistory history_;

@@ -61,11 +61,6 @@ TFormDescription<TForm1> Describe() {
                .tabOrder = 4,
                .tabStop = true,
                .accessibleName = "Editor da regra",
-               .accessibleDescription =
-                   "32 × 16 células, uma por padrão de vizinhança. Um clique, ou a barra de "
-                   "espaço na célula do cursor, inverte a célula; as setas movem o cursor, Home "
-                   "e End vão às pontas da linha, Page Up e Page Down às pontas da coluna. "
-                   "Ctrl+Z desfaz, Ctrl+Y refaz.",
                .onMouseDown = &TForm1::Image2MouseDown,
                .onMouseMove = &TForm1::Image2MouseMove,
                .onKeyDown = &TForm1::Image2KeyDown},

@@ -4,7 +4,7 @@
 #include <QAccessibleWidget>
 #include <QMetaObject>
 #include <QRect>
-#include <algorithm>
+#include <utility>
 
 #include "qt_control.h"
 
@@ -13,9 +13,17 @@ namespace {
 
 class PictureAccessible;
 
-// One cell of the table: made when assistive technology first asks for it, owned by Qt's
-// registry and deleted with the table.
-class CellAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// The name of the one thing a cell does, as Orca looks for it to say a cell's state.
+const QString& ToggleActionName() {
+  static const QString name = QStringLiteral("toggle");
+  return name;
+}
+
+// One cell: made when assistive technology first asks for it, owned by Qt's registry and
+// deleted with the table's interface.
+class CellAccessible final : public QAccessibleInterface,
+                             public QAccessibleTableCellInterface,
+                             public QAccessibleActionInterface {
  public:
   CellAccessible(PictureAccessible& table, int index) : table_(table), index_(index) {}
 
@@ -30,12 +38,13 @@ class CellAccessible final : public QAccessibleInterface, public QAccessibleTabl
   QString text(QAccessible::Text t) const override;
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override;
-  QAccessible::Role role() const override { return QAccessible::Cell; }
+  QAccessible::Role role() const override { return QAccessible::CheckBox; }
   QAccessible::State state() const override;
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TableCellInterface) {
       return static_cast<QAccessibleTableCellInterface*>(this);
     }
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
     return nullptr;
   }
 
@@ -48,12 +57,16 @@ class CellAccessible final : public QAccessibleInterface, public QAccessibleTabl
   int rowExtent() const override { return 1; }
   QAccessibleInterface* table() const override;
 
+  QStringList actionNames() const override { return {ToggleActionName()}; }
+  void doAction(const QString& name) override;
+  QStringList keyBindingsForAction(const QString& name) const override {
+    return name == ToggleActionName() ? QStringList{QStringLiteral("Space")} : QStringList{};
+  }
+
   int Index() const { return index_; }
   const PictureAccessible& Table() const { return table_; }
 
  private:
-  TAccessibleCell Described() const;
-
   PictureAccessible& table_;
   int index_;
 };
@@ -61,18 +74,22 @@ class CellAccessible final : public QAccessibleInterface, public QAccessibleTabl
 // The picture: an image, or a table of cells once it has one.
 class PictureAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
-  PictureAccessible(QWidget* picture, std::shared_ptr<const PictureTable> table)
-      : QAccessibleWidget(picture, QAccessible::Graphic), table_(std::move(table)) {}
+  PictureAccessible(QWidget* picture, std::shared_ptr<const PictureModel> model)
+      : QAccessibleWidget(picture, QAccessible::Graphic), model_(std::move(model)) {}
 
   ~PictureAccessible() override { ForgetCells(); }
 
-  const PictureTable& Table() const { return *table_; }
+  const PictureModel& Model() const { return *model_; }
+  const TAccessibleTable* Table() const {
+    return model_->IsTable() ? model_->table.get() : nullptr;
+  }
+  int CellCount() const { return Table() ? Table()->CellCount() : 0; }
 
   // The cell at an index, made on first use.
   QAccessibleInterface* Cell(int index) const {
-    if (static_cast<int>(cellIds_.size()) != table_->CellCount()) {
+    if (static_cast<int>(cellIds_.size()) != CellCount()) {
       ForgetCells();
-      cellIds_.assign(static_cast<std::size_t>(table_->CellCount()), 0);
+      cellIds_.assign(static_cast<std::size_t>(CellCount()), 0);
     }
     if (index < 0 || index >= static_cast<int>(cellIds_.size())) return nullptr;
     QAccessible::Id& id = cellIds_[static_cast<std::size_t>(index)];
@@ -83,26 +100,20 @@ class PictureAccessible final : public QAccessibleWidget, public QAccessibleTabl
     return QAccessible::accessibleInterface(id);
   }
 
-  // Where a cell lies in the picture's own coordinates.
-  QRect CellRect(int index) const {
-    const PictureTable& t = *table_;
-    const int column = index % t.columns;
-    const int row = index / t.columns;
-    const int left = widget()->width() * column / t.columns;
-    const int top = widget()->height() * row / t.rows;
-    const int right = widget()->width() * (column + 1) / t.columns;
-    const int bottom = widget()->height() * (row + 1) / t.rows;
-    return {left, top, right - left, bottom - top};
+  QRect CellRectOnScreen(int index) const {
+    if (!Table()) return {};
+    const TRect local = Table()->CellRect(index, widget()->width(), widget()->height());
+    return {widget()->mapToGlobal(QPoint(local.Left, local.Top)),
+            QSize(local.Width(), local.Height())};
   }
 
-  QWidget* Picture() const { return widget(); }
   bool HasFocus() const { return widget()->hasFocus(); }
 
   QAccessible::Role role() const override {
-    return table_->IsTable() ? QAccessible::Table : QAccessible::Graphic;
+    return Table() ? QAccessible::Table : QAccessible::Graphic;
   }
 
-  int childCount() const override { return table_->CellCount(); }
+  int childCount() const override { return CellCount(); }
   QAccessibleInterface* child(int index) const override { return Cell(index); }
   int indexOfChild(const QAccessibleInterface* child) const override {
     const auto* cell = dynamic_cast<const CellAccessible*>(child);
@@ -110,25 +121,21 @@ class PictureAccessible final : public QAccessibleWidget, public QAccessibleTabl
   }
 
   QAccessibleInterface* childAt(int x, int y) const override {
+    if (!Table()) return nullptr;
     const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
-    if (!table_->IsTable() || !widget()->rect().contains(local)) return nullptr;
-    const int column = local.x() * table_->columns / widget()->width();
-    const int row = local.y() * table_->rows / widget()->height();
-    return Cell(row * table_->columns + column);
+    return Cell(Table()->CellAt({local.x(), local.y()}, widget()->width(), widget()->height()));
   }
 
   QAccessibleInterface* focusChild() const override {
-    if (table_->IsTable() && HasFocus()) return CursorCell();
+    if (Table() && HasFocus()) return FocusCell();
     return QAccessibleWidget::focusChild();
   }
 
-  QAccessibleInterface* CursorCell() const {
-    return Cell(table_->cursorRow * table_->columns + table_->cursorColumn);
-  }
+  QAccessibleInterface* FocusCell() const { return Table() ? Cell(Table()->FocusCell()) : nullptr; }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TableInterface) {
-      return table_->IsTable() ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
+      return Table() ? static_cast<QAccessibleTableInterface*>(this) : nullptr;
     }
     return QAccessibleWidget::interface_cast(type);
   }
@@ -136,8 +143,7 @@ class PictureAccessible final : public QAccessibleWidget, public QAccessibleTabl
   QAccessibleInterface* caption() const override { return nullptr; }
   QAccessibleInterface* summary() const override { return nullptr; }
   QAccessibleInterface* cellAt(int row, int column) const override {
-    if (row < 0 || row >= table_->rows || column < 0 || column >= table_->columns) return nullptr;
-    return Cell(row * table_->columns + column);
+    return Table() ? Cell(Table()->IndexOf(column, row)) : nullptr;
   }
   int selectedCellCount() const override { return 0; }
   QList<QAccessibleInterface*> selectedCells() const override { return {}; }
@@ -145,8 +151,8 @@ class PictureAccessible final : public QAccessibleWidget, public QAccessibleTabl
   QString rowDescription(int) const override { return {}; }
   int selectedColumnCount() const override { return 0; }
   int selectedRowCount() const override { return 0; }
-  int columnCount() const override { return table_->columns; }
-  int rowCount() const override { return table_->rows; }
+  int columnCount() const override { return Table() ? Table()->Columns() : 0; }
+  int rowCount() const override { return Table() ? Table()->Rows() : 0; }
   QList<int> selectedColumns() const override { return {}; }
   QList<int> selectedRows() const override { return {}; }
   bool isColumnSelected(int) const override { return false; }
@@ -165,12 +171,12 @@ class PictureAccessible final : public QAccessibleWidget, public QAccessibleTabl
     cellIds_.clear();
   }
 
-  std::shared_ptr<const PictureTable> table_;
+  std::shared_ptr<const PictureModel> model_;
   mutable std::vector<QAccessible::Id> cellIds_;
 };
 
 bool CellAccessible::isValid() const {
-  return table_.isValid() && index_ < table_.Table().CellCount();
+  return table_.isValid() && index_ < table_.CellCount();
 }
 
 QWindow* CellAccessible::window() const {
@@ -186,33 +192,27 @@ QAccessibleInterface* CellAccessible::table() const {
 }
 
 int CellAccessible::columnIndex() const {
-  return index_ % table_.Table().columns;
+  return isValid() ? table_.Table()->ColumnOf(index_) : -1;
 }
 
 int CellAccessible::rowIndex() const {
-  return index_ / table_.Table().columns;
-}
-
-TAccessibleCell CellAccessible::Described() const {
-  if (!isValid()) return {};
-  return table_.Table().cells(columnIndex(), rowIndex());
+  return isValid() ? table_.Table()->RowOf(index_) : -1;
 }
 
 QString CellAccessible::text(QAccessible::Text t) const {
+  if (!isValid()) return {};
   switch (t) {
     case QAccessible::Name:
-      return FromUtf8(Described().Name);
+      return FromUtf8(table_.Table()->Describe(index_).Name);
     case QAccessible::Description:
-      return FromUtf8(Described().Description);
+      return FromUtf8(table_.Table()->Describe(index_).Description);
     default:
       return {};
   }
 }
 
 QRect CellAccessible::rect() const {
-  if (!isValid()) return {};
-  const QRect local = table_.CellRect(index_);
-  return {table_.Picture()->mapToGlobal(local.topLeft()), local.size()};
+  return isValid() ? table_.CellRectOnScreen(index_) : QRect();
 }
 
 QAccessible::State CellAccessible::state() const {
@@ -220,9 +220,15 @@ QAccessible::State CellAccessible::state() const {
   state.focusable = true;
   state.checkable = true;
   if (!isValid()) return state;
-  state.checked = Described().Checked;
-  state.focused = table_.HasFocus() && table_.CursorCell() == this;
+  state.checked = table_.Table()->Describe(index_).Checked;
+  state.focused = table_.HasFocus() && table_.Table()->FocusCell() == index_;
   return state;
+}
+
+void CellAccessible::doAction(const QString& name) {
+  if (name == ToggleActionName() && isValid() && table_.Model().toggle) {
+    table_.Model().toggle(index_);
+  }
 }
 
 PictureAccessible* InterfaceOf(QWidget& picture) {
@@ -231,67 +237,53 @@ PictureAccessible* InterfaceOf(QWidget& picture) {
 
 }  // namespace
 
-AccessiblePicture::AccessiblePicture(QWidget& picture)
-    : picture_(picture), table_(std::make_shared<PictureTable>()) {}
-
-QAccessibleInterface* AccessiblePicture::CreateAccessible() {
-  return new PictureAccessible(&picture_, table_);
+AccessiblePicture::AccessiblePicture(QWidget& picture, std::function<void(int index)> toggle)
+    : picture_(picture), model_(std::make_shared<PictureModel>()) {
+  model_->toggle = std::move(toggle);
 }
 
-void AccessiblePicture::SetTable(int columns, int rows, TAccessibleCellSource cells) {
-  table_->columns = std::max(columns, 0);
-  table_->rows = std::max(rows, 0);
-  table_->cells = std::move(cells);
-  changed_.assign(static_cast<std::size_t>(table_->CellCount()), false);
-  if (!QAccessible::isActive()) return;
+QAccessibleInterface* AccessiblePicture::CreateAccessible() {
+  return new PictureAccessible(&picture_, model_);
+}
+
+void AccessiblePicture::SetTable(std::shared_ptr<const TAccessibleTable> table) {
+  model_->table = std::move(table);
+  if (!Listening()) return;
   QAccessibleTableModelChangeEvent reset(&picture_, QAccessibleTableModelChangeEvent::ModelReset);
   QAccessible::updateAccessibility(&reset);
 }
 
-void AccessiblePicture::CellChanged(int column, int row) {
-  if (!QAccessible::isActive()) return;
-  if (column < 0 || column >= table_->columns || row < 0 || row >= table_->rows) return;
-  changed_[static_cast<std::size_t>(row * table_->columns + column)] = true;
-  if (reportPosted_) return;
-  reportPosted_ = true;
-  // Reported once the window handles its messages, each changed cell once; the picture is
-  // the context, so nothing is reported after it is gone.
-  QMetaObject::invokeMethod(
-      &picture_, [this] { ReportChangedCells(); }, Qt::QueuedConnection);
+bool AccessiblePicture::Listening() {
+  return QAccessible::isActive();
 }
 
-void AccessiblePicture::ReportChangedCells() {
-  reportPosted_ = false;
-  PictureAccessible* accessible = QAccessible::isActive() ? InterfaceOf(picture_) : nullptr;
+void AccessiblePicture::CellsChanged(const std::vector<int>& cells) {
+  PictureAccessible* accessible = Listening() ? InterfaceOf(picture_) : nullptr;
+  if (accessible == nullptr) return;
   QAccessible::State checkedChanged;
   checkedChanged.checked = true;
-  for (std::size_t index = 0; index < changed_.size(); ++index) {
-    if (!changed_[index]) continue;
-    changed_[index] = false;
-    QAccessibleInterface* cell =
-        accessible != nullptr ? accessible->Cell(static_cast<int>(index)) : nullptr;
-    if (cell == nullptr) continue;
-    QAccessibleStateChangeEvent event(cell, checkedChanged);
-    QAccessible::updateAccessibility(&event);
+  for (const int index : cells) {
+    if (QAccessibleInterface* cell = accessible->Cell(index)) {
+      QAccessibleStateChangeEvent event(cell, checkedChanged);
+      QAccessible::updateAccessibility(&event);
+    }
   }
 }
 
-void AccessiblePicture::SetCursor(int column, int row) {
-  table_->cursorColumn = column;
-  table_->cursorRow = row;
-  ReportCursorCell();
+void AccessiblePicture::FocusMoved() {
+  ReportFocusCell();
 }
 
 void AccessiblePicture::FocusIn() {
-  if (!QAccessible::isActive() || !table_->IsTable()) return;
+  if (!Listening() || !model_->IsTable()) return;
   QMetaObject::invokeMethod(
-      &picture_, [this] { ReportCursorCell(); }, Qt::QueuedConnection);
+      &picture_, [this] { ReportFocusCell(); }, Qt::QueuedConnection);
 }
 
-void AccessiblePicture::ReportCursorCell() {
-  if (!QAccessible::isActive() || !table_->IsTable() || !picture_.hasFocus()) return;
+void AccessiblePicture::ReportFocusCell() {
+  if (!Listening() || !model_->IsTable() || !picture_.hasFocus()) return;
   PictureAccessible* accessible = InterfaceOf(picture_);
-  QAccessibleInterface* cell = accessible != nullptr ? accessible->CursorCell() : nullptr;
+  QAccessibleInterface* cell = accessible != nullptr ? accessible->FocusCell() : nullptr;
   if (cell == nullptr) return;
   QAccessibleEvent event(cell, QAccessible::Focus);
   QAccessible::updateAccessibility(&event);

@@ -1,59 +1,56 @@
 #pragma once
 
-// A picture as assistive technology sees it: an image with a name and a description, or,
-// once it is given a table, a table of checkable cells, one of which the keyboard cursor
-// focuses. The cells are described by the window's code when asked.
+// A picture as assistive technology sees it through Qt: an image with a name and a
+// description, or, once it has cells (accessible_table.h), a table of check boxes, one of
+// which the keyboard cursor focuses; a check box can be toggled by assistive technology too.
+// The layer's table model decides everything; this only puts it into Qt's accessibility.
 //
-// While no assistive technology listens, telling it of changes costs one test of
-// QAccessible::isActive(). While one listens, the cells changed since the window last handled
-// its messages are reported then, each once: a random rule toggles cells thousands of times.
+// Check boxes rather than table cells: a screen reader (Orca) then says each cell's state as
+// the cursor arrives and when Space flips it, and reads the one cell a vertical move lands
+// on, not its whole row of 32.
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
-#include "accessible_cell.h"
+#include "accessible_table.h"
 
 class QAccessibleInterface;
 
 namespace qt_platform {
 
-// What the picture's interface reads; shared with it, since Qt may still hold the interface
-// while the widget is taken apart.
-struct PictureTable {
-  int columns = 0;
-  int rows = 0;
-  TAccessibleCellSource cells;
-  int cursorColumn = 0;
-  int cursorRow = 0;
+// What the picture's interfaces read; shared with them, since Qt may still hold them while
+// the widget is taken apart.
+struct PictureModel {
+  std::shared_ptr<const TAccessibleTable> table;
+  // Asks for the cell to be toggled, as a click would.
+  std::function<void(int index)> toggle;
 
-  bool IsTable() const { return columns > 0 && rows > 0 && cells; }
-  int CellCount() const { return IsTable() ? columns * rows : 0; }
+  bool IsTable() const { return table && table->IsTable(); }
 };
 
 class AccessiblePicture {
  public:
-  explicit AccessiblePicture(QWidget& picture);
+  // `toggle` runs when assistive technology asks for a cell to be toggled.
+  AccessiblePicture(QWidget& picture, std::function<void(int index)> toggle);
 
   // The interface Qt asks the picture for.
   QAccessibleInterface* CreateAccessible();
 
-  void SetTable(int columns, int rows, TAccessibleCellSource cells);
-  void CellChanged(int column, int row);
-  void SetCursor(int column, int row);
+  void SetTable(std::shared_ptr<const TAccessibleTable> table);
+  static bool Listening();
+  void CellsChanged(const std::vector<int>& cells);
+  void FocusMoved();
   // The picture took the keyboard focus: after Qt has reported the picture focused, the
   // cursor's cell is.
   void FocusIn();
 
  private:
-  void ReportChangedCells();
-  void ReportCursorCell();
+  void ReportFocusCell();
 
   QWidget& picture_;
-  std::shared_ptr<PictureTable> table_;
-  // The cells changed since they were last reported, by index, and whether a report waits.
-  std::vector<bool> changed_;
-  bool reportPosted_ = false;
+  std::shared_ptr<PictureModel> model_;
 };
 
 }  // namespace qt_platform

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <memory>
 
@@ -49,10 +50,24 @@ void native::ProcessMessages() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void native::ShowErrorBox(const std::string& title, const std::string& text, TForm* owner) {
-  QMessageBox box(QMessageBox::Critical, qt_platform::FromUtf8(title), qt_platform::FromUtf8(text),
-                  QMessageBox::Ok, owner ? qt_platform::WidgetOf(owner->Native()) : nullptr);
-  box.exec();
+TModalResult native::ShowMessageBox(const std::string& title, const std::string& text,
+                                    TMsgDlgType type, TMsgDlgButtons buttons, TForm* owner) {
+  const QMessageBox::Icon icon = type == TMsgDlgType::Error          ? QMessageBox::Critical
+                                 : type == TMsgDlgType::Confirmation ? QMessageBox::Question
+                                                                     : QMessageBox::Information;
+  const bool yesNo = buttons == TMsgDlgButtons::YesNo;
+  QMessageBox box(icon, qt_platform::FromUtf8(title), qt_platform::FromUtf8(text),
+                  yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                  owner ? qt_platform::WidgetOf(owner->Native()) : nullptr);
+  if (yesNo) {
+    // Portuguese like the rest of the program, whatever language Qt's own texts are in.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+    box.setEscapeButton(QMessageBox::No);
+  }
+  const int chosen = box.exec();
+  if (!yesNo) return TModalResult::Ok;
+  return chosen == QMessageBox::Yes ? TModalResult::Yes : TModalResult::No;
 }
 
 void native::SetBusyCursor(bool busy) {

@@ -55,6 +55,8 @@ class QtWidgetHolder {
  public:
   virtual ~QtWidgetHolder() = default;
   virtual QWidget* Widget() const = 0;
+  // Where the control's children lie: its own widget, or a form's client area.
+  virtual QWidget* Container() const { return Widget(); }
 };
 
 // What every control's widget does alike, for a native control of the kind Base. A kind of
@@ -106,9 +108,14 @@ class QtControlOf : public Base, public QtWidgetHolder {
 
 using QtControl = QtControlOf<NativeControl>;
 
-// The widget of a control, as for its children to lie in.
+// The widget of a control.
 inline QWidget* WidgetOf(NativeControl& control) {
   return dynamic_cast<QtWidgetHolder&>(control).Widget();
+}
+
+// The widget a control's children lie in.
+inline QWidget* ContainerOf(NativeControl& control) {
+  return dynamic_cast<QtWidgetHolder&>(control).Container();
 }
 
 }  // namespace qt_platform

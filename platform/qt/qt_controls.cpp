@@ -1,6 +1,8 @@
 // The controls that Qt's own widgets show: the group box, the label, the buttons, the edit
 // field and the status bar; and the two the program draws itself, the shape and the bevel.
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include "qt_accessible.h"
 #include "qt_control.h"
 #include "shape.h"
+#include "shortcut.h"
 #include "status_bar.h"
 
 namespace qt_platform {
@@ -154,15 +157,59 @@ class ButtonControl final : public QtControl {
   PushButton* button_;
 };
 
+// A one-line field that keeps exactly the keys the layer says a text field keeps: the
+// window's other shortcuts (Ctrl+S, F5, Esc) work from it too.
+class LineEdit final : public QLineEdit {
+ public:
+  explicit LineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      // Accepted, the key comes to the field as a key press; ignored, a shortcut may take it.
+      event->setAccepted(TextFieldKeepsKey(KeyOf(key->key()), ShiftOf(key->modifiers())));
+      return true;
+    }
+    return QLineEdit::event(event);
+  }
+};
+
 class EditControl final : public QtControl {
  public:
   explicit EditControl(QWidget* parent)
-      : QtControl(new QLineEdit(parent)), edit_(static_cast<QLineEdit*>(Widget())) {}
+      : QtControl(new LineEdit(parent)), edit_(static_cast<QLineEdit*>(Widget())) {}
   void SetText(const std::string& text) override { edit_->setText(FromUtf8(text)); }
   std::string Text() const override { return ToUtf8(edit_->text()); }
 
  private:
   QLineEdit* edit_;
+};
+
+// The status line's text as a notification: Orca says a notification inside a status bar as
+// it shows, where it ignores a label whose text changes.
+class StatusText final : public QLabel, public AccessibleWidget {
+ public:
+  explicit StatusText(QWidget* parent) : QLabel(parent) {}
+
+  QAccessibleInterface* CreateAccessible() override { return new NotificationAccessible(this); }
+
+  void Announce() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+  }
+
+ private:
+  class NotificationAccessible final : public QAccessibleWidget {
+   public:
+    explicit NotificationAccessible(StatusText* text)
+        : QAccessibleWidget(text, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+      if (t == QAccessible::Name) return static_cast<const QLabel*>(widget())->text();
+      return QAccessibleWidget::text(t);
+    }
+  };
 };
 
 // A status bar as one simple panel: a label across its whole width.
@@ -171,16 +218,18 @@ class StatusBarControl final : public QtControl {
   explicit StatusBarControl(QWidget* parent)
       : QtControl(new QStatusBar(parent)),
         bar_(static_cast<QStatusBar*>(Widget())),
-        text_(new QLabel(bar_)) {
+        text_(new StatusText(bar_)) {
     bar_->setSizeGripEnabled(false);
     bar_->addWidget(text_, 1);
   }
+  // Qt tells of the label's new name by itself.
   void SetText(const std::string& text) override { text_->setText(FromUtf8(text)); }
   std::string Text() const override { return ToUtf8(text_->text()); }
+  void Announce() override { text_->Announce(); }
 
  private:
   QStatusBar* bar_;
-  QLabel* text_;
+  StatusText* text_;
 };
 
 class ShapeWidget final : public QWidget {
@@ -228,31 +277,31 @@ namespace native {
 using namespace qt_platform;
 
 std::unique_ptr<NativeControl> CreateGroupBox(TGroupBox&, NativeControl& parent) {
-  return std::make_unique<GroupBoxControl>(WidgetOf(parent));
+  return std::make_unique<GroupBoxControl>(ContainerOf(parent));
 }
 
 std::unique_ptr<NativeControl> CreateLabel(TLabel&, NativeControl& parent) {
-  return std::make_unique<LabelControl>(WidgetOf(parent));
+  return std::make_unique<LabelControl>(ContainerOf(parent));
 }
 
 std::unique_ptr<NativeControl> CreateButton(TButton& button, NativeControl& parent) {
-  return std::make_unique<ButtonControl>(button, WidgetOf(parent));
+  return std::make_unique<ButtonControl>(button, ContainerOf(parent));
 }
 
 std::unique_ptr<NativeControl> CreateEdit(TEdit&, NativeControl& parent) {
-  return std::make_unique<EditControl>(WidgetOf(parent));
+  return std::make_unique<EditControl>(ContainerOf(parent));
 }
 
 std::unique_ptr<NativeControl> CreateStatusBar(TStatusBar&, NativeControl& parent) {
-  return std::make_unique<StatusBarControl>(WidgetOf(parent));
+  return std::make_unique<StatusBarControl>(ContainerOf(parent));
 }
 
 std::unique_ptr<NativeControl> CreateShape(TShape& shape, NativeControl& parent) {
-  return std::make_unique<QtControl>(new ShapeWidget(shape, WidgetOf(parent)));
+  return std::make_unique<QtControl>(new ShapeWidget(shape, ContainerOf(parent)));
 }
 
 std::unique_ptr<NativeControl> CreateBevel(TBevel&, NativeControl& parent) {
-  return std::make_unique<QtControl>(new BevelWidget(WidgetOf(parent)));
+  return std::make_unique<QtControl>(new BevelWidget(ContainerOf(parent)));
 }
 
 }  // namespace native

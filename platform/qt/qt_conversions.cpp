@@ -43,7 +43,18 @@ TKey KeyOf(int qtKey) {
       return vkRight;
     case Qt::Key_Down:
       return vkDown;
+    case Qt::Key_Pause:
+      return vkPause;
+    case Qt::Key_Delete:
+      return vkDelete;
+    // + and = share a key on many layouts, as on Windows' own.
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      return vkOemPlus;
+    case Qt::Key_Minus:
+      return vkOemMinus;
     default:
+      if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return FunctionKey(qtKey - Qt::Key_F1 + 1);
       return 0;
   }
 }
@@ -58,9 +69,13 @@ TShiftState ShiftOf(Qt::KeyboardModifiers modifiers) {
 
 Qt::Key QtKeyOf(TKey key) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<Qt::Key>(key);
-  for (int qtKey : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_PageUp,
-                    Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Up,
-                    Qt::Key_Right, Qt::Key_Down}) {
+  if (IsFunctionKey(key)) return static_cast<Qt::Key>(Qt::Key_F1 + static_cast<int>(key - vkF1));
+  if (key == vkAdd) return Qt::Key_Plus;
+  if (key == vkSubtract) return Qt::Key_Minus;
+  for (int qtKey :
+       {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_PageUp,
+        Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right,
+        Qt::Key_Down, Qt::Key_Pause, Qt::Key_Delete, Qt::Key_Plus, Qt::Key_Minus}) {
     if (KeyOf(qtKey) == key) return static_cast<Qt::Key>(qtKey);
   }
   return Qt::Key_unknown;

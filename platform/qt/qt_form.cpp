@@ -1,5 +1,7 @@
-// The form on Qt: a top-level widget with the form's title, colour, font and border, which
-// reports its size changes and asks the form before it closes.
+// The form on Qt: a top-level widget with the form's title, colour, font and border, and a
+// menu bar above its client area once it has menus. The client area is the form's size; the
+// window grows by the menu bar's height. It reports its size changes, the keys no control
+// took and the files dropped on it, and asks the form before it closes.
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -7,6 +9,8 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMetaObject>
 #include <QMimeData>
 #include <QPalette>
@@ -18,6 +22,7 @@
 #include "form.h"
 #include "qt_accessible.h"
 #include "qt_control.h"
+#include "qt_menus.h"
 
 namespace qt_platform {
 namespace {
@@ -55,8 +60,14 @@ class FormWidget final : public QWidget, public AccessibleWidget {
     return handled;
   }
 
-  // The keys no control took for itself.
+  // The keys no control took for itself. F10 opens the menu bar's first menu, as Alt alone
+  // reaches the menu bar.
   void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier &&
+        !menuBar_->actions().isEmpty()) {
+      menuBar_->setActiveAction(menuBar_->actions().front());
+      return;
+    }
     const TKey key = KeyOf(event->key());
     if (key == 0) {
       QWidget::keyPressEvent(event);
@@ -85,6 +96,9 @@ class FormWidget final : public QWidget, public AccessibleWidget {
     QWidget::closeEvent(event);
   }
 
+ public:
+  QMenuBar* menuBar_ = nullptr;
+
  private:
   TForm& form_;
 };
@@ -92,7 +106,26 @@ class FormWidget final : public QWidget, public AccessibleWidget {
 class FormControl final : public QtControlOf<NativeForm> {
  public:
   explicit FormControl(TForm& form)
-      : QtControlOf(new FormWidget(form)), widget_(static_cast<FormWidget*>(Widget())) {}
+      : QtControlOf(new FormWidget(form)), widget_(static_cast<FormWidget*>(Widget())) {
+    // The menu bar before the client area, as a screen reader goes through them.
+    widget_->menuBar_ = new QMenuBar(widget_);
+    // In the window, whatever the desktop offers: the window is laid out with it.
+    widget_->menuBar_->setNativeMenuBar(false);
+    widget_->menuBar_->hide();
+    client_ = new QWidget(widget_);
+    client_->setAutoFillBackground(true);
+  }
+
+  QWidget* Container() const override { return client_; }
+
+  // The client area, on the screen.
+  void SetBounds(const TRect& bounds) override {
+    widget_->setGeometry(bounds.Left, bounds.Top - MenuHeight(), bounds.Width(),
+                         bounds.Height() + MenuHeight());
+  }
+  TRect Bounds() const override {
+    return FromQRect(QRect(client_->mapToGlobal(QPoint(0, 0)), client_->size()));
+  }
 
   void SetText(const std::string& text) override { widget_->setWindowTitle(FromUtf8(text)); }
   std::string Text() const override { return ToUtf8(widget_->windowTitle()); }
@@ -110,8 +143,9 @@ class FormControl final : public QtControlOf<NativeForm> {
     QFont font(FromUtf8(style.Font.Name));
     if (style.Font.Height < 0) font.setPixelSize(-style.Font.Height);
     widget_->setFont(font);
-    widget_->resize(style.ClientWidth, style.ClientHeight);
+    clientSize_ = QSize(style.ClientWidth, style.ClientHeight);
     fixedSize_ = style.BorderStyle == bsSingle;
+    LayOut();
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (style.BorderIcons & biSystemMenu) {
       flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -128,8 +162,7 @@ class FormControl final : public QtControlOf<NativeForm> {
   }
 
   void Show(bool centred) override {
-    // A single border keeps the window at its designed size.
-    if (fixedSize_) widget_->setFixedSize(widget_->size());
+    LayOut();
     if (centred) {
       if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = widget_->frameGeometry();
@@ -146,9 +179,48 @@ class FormControl final : public QtControlOf<NativeForm> {
     QMetaObject::invokeMethod(widget_, &QWidget::close, Qt::QueuedConnection);
   }
 
+  void SetMenu(const std::vector<TMenuItem>& menus) override {
+    QMenuBar* bar = widget_->menuBar_;
+    bar->clear();
+    actions_.clear();
+    AddMenuItems(*bar, menus, MenuKind::MenuBar, actions_);
+    for (QAction* menu : bar->actions()) {
+      if (QMenu* shown = menu->menu()) {
+        QObject::connect(shown, &QMenu::aboutToShow, [this] { UpdateMenu(); });
+      }
+    }
+    bar->setVisible(!menus.empty());
+    UpdateMenu();
+    LayOut();
+  }
+
+  void UpdateMenu() override { UpdateMenuStates(actions_); }
+
  private:
+  int MenuHeight() const {
+    return widget_->menuBar_->isVisibleTo(widget_) ? widget_->menuBar_->sizeHint().height() : 0;
+  }
+
+  // The menu bar across the top, the client area below it at the form's size, and the window
+  // around both.
+  void LayOut() {
+    const int menuHeight = MenuHeight();
+    widget_->menuBar_->setGeometry(0, 0, clientSize_.width(), menuHeight);
+    client_->setGeometry(0, menuHeight, clientSize_.width(), clientSize_.height());
+    const QSize whole(clientSize_.width(), clientSize_.height() + menuHeight);
+    // A single border keeps the window at its designed size.
+    if (fixedSize_) {
+      widget_->setFixedSize(whole);
+    } else {
+      widget_->resize(whole);
+    }
+  }
+
   FormWidget* widget_;
+  QWidget* client_ = nullptr;
+  QSize clientSize_;
   bool fixedSize_ = false;
+  MenuActions actions_;
 };
 
 }  // namespace

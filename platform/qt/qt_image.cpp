@@ -1,6 +1,8 @@
-// The picture control on Qt: a widget that shows the picture's memory as it is, reports
-// every press (a double click as a second press) and every move, and gathers repaint
-// requests into one rectangle.
+// The picture control on Qt: a widget that shows the picture's memory as it is, pixel for
+// pixel; that reports every press (a double click as a second press), every move, the keys
+// while it has the focus, and the requests for a context menu; that outlines the focus
+// marker; and that shows itself to assistive technology as the layer's table of cells
+// (qt_accessible_picture.h).
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -45,7 +47,10 @@ int PixelCoordinate(double position) {
 
 class ImageWidget final : public QWidget, public AccessibleWidget {
  public:
-  ImageWidget(TImage& image, QWidget* parent) : QWidget(parent), image_(image), accessible_(*this) {
+  ImageWidget(TImage& image, QWidget* parent)
+      : QWidget(parent),
+        image_(image),
+        accessible_(*this, [&image](int index) { image.CellToggleRequested(index); }) {
     setMouseTracking(true);
   }
 
@@ -59,13 +64,12 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
     update(MarkerOutline());
   }
 
+  // The layer asks with its one growing rectangle (TImage::AskToRepaint).
   void AskToRepaint(const QRect& area) {
     // Once there is a picture it covers the whole control: nothing behind it needs painting
     // first, so a repaint no longer fills the background under it.
     if (image_.HasPicture()) setAttribute(Qt::WA_OpaquePaintEvent);
-    // One growing rectangle rather than one request per change: Qt keeps every requested
-    // rectangle in a region, and thousands of small ones cost more than painting them.
-    pendingRepaint_ = pendingRepaint_.united(area);
+    pendingRepaint_ = area;
     update(pendingRepaint_);
   }
 
@@ -77,6 +81,7 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
  protected:
   void paintEvent(QPaintEvent* event) override {
     pendingRepaint_ = QRect();
+    image_.Painted();
     const TBitmap* picture = image_.PictureShown();
     if (picture == nullptr) return;
     // The picture's own memory, shown without a copy.
@@ -148,12 +153,13 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
                      PixelCoordinate(event->position().y()));
   }
 
-  // The right button, or the menu key; from the keyboard, the menu opens at the focus marker.
+  // The right button, or the menu key.
   void contextMenuEvent(QContextMenuEvent* event) override {
-    const QPoint at = event->reason() == QContextMenuEvent::Keyboard && !marker_.isEmpty()
-                          ? marker_.center()
-                          : event->pos();
-    image_.ContextPopup({at.x(), at.y()});
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+      image_.ContextPopupFromKeyboard();
+    } else {
+      image_.ContextPopup({event->pos().x(), event->pos().y()});
+    }
   }
 
  private:
@@ -192,15 +198,14 @@ class ImageControl final : public QtControlOf<NativeImage> {
   void Invalidate(const TRect& area) override { widget_->AskToRepaint(ToQRect(area)); }
   void Update() override { widget_->RepaintPending(); }
   void SetFocusMarker(const TRect& area) override { widget_->SetFocusMarker(ToQRect(area)); }
-  void SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells) override {
-    widget_->Accessible().SetTable(columns, rows, std::move(cells));
+  void SetAccessibleTable(std::shared_ptr<const TAccessibleTable> table) override {
+    widget_->Accessible().SetTable(std::move(table));
   }
-  void AccessibleCellChanged(int column, int row) override {
-    widget_->Accessible().CellChanged(column, row);
+  bool AccessibilityListening() const override { return AccessiblePicture::Listening(); }
+  void AccessibleCellsChanged(const std::vector<int>& cells) override {
+    widget_->Accessible().CellsChanged(cells);
   }
-  void SetAccessibleFocus(int column, int row) override {
-    widget_->Accessible().SetCursor(column, row);
-  }
+  void AccessibleFocusMoved() override { widget_->Accessible().FocusMoved(); }
   // Tab reaches the picture, a click does not: the mouse works on it as it always has.
   void SetTabStop(bool tabStop) override {
     widget_->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
@@ -214,5 +219,5 @@ class ImageControl final : public QtControlOf<NativeImage> {
 }  // namespace qt_platform
 
 std::unique_ptr<NativeImage> native::CreateImage(TImage& image, NativeControl& parent) {
-  return std::make_unique<qt_platform::ImageControl>(image, qt_platform::WidgetOf(parent));
+  return std::make_unique<qt_platform::ImageControl>(image, qt_platform::ContainerOf(parent));
 }

@@ -19,10 +19,13 @@
 namespace win32_platform {
 namespace {
 
-// Sent to itself by a window with events waiting, so that they go out once, after the
-// handler that caused them.
-UINT EventsWaitingMessage() {
-  static const UINT message = RegisterWindowMessageW(L"Tessivo2D.AccessibleEventsWaiting");
+// The child an alert is (a status line's new text): beyond any child Windows' own account of a
+// window has.
+constexpr LONG kAlertChild = 0x7000;
+
+// Sent to itself by a window whose focused cell is yet to be told of.
+UINT FocusWaitingMessage() {
+  static const UINT message = RegisterWindowMessageW(L"Tessivo2D.AccessibleFocusWaiting");
   return message;
 }
 
@@ -73,58 +76,45 @@ class AccessibleObject final : public IAccessible {
   void Disconnect() {
     ReleaseStandard();
     hwnd_ = nullptr;
-    SetTable(0, 0, nullptr);
+    table_ = nullptr;
+    toggle_ = nullptr;
   }
-  bool HasOwnAccount() const { return !name_.empty() || !description_.empty() || IsTable(); }
+  bool HasOwnAccount() const {
+    return !name_.empty() || !description_.empty() || IsTable() || !alert_.empty();
+  }
+  void SetAlert(std::string text) { alert_ = std::move(text); }
 
   void SetText(std::string name, std::string description) {
     name_ = std::move(name);
     description_ = std::move(description);
   }
-  void SetTable(int columns, int rows, TAccessibleCellSource cells) {
-    const bool usable = columns > 0 && rows > 0 && cells;
-    columns_ = usable ? columns : 0;
-    rows_ = usable ? rows : 0;
-    cells_ = usable ? std::move(cells) : nullptr;
-    waiting_.assign(static_cast<std::size_t>(columns_ * rows_), false);
-    told_.assign(static_cast<std::size_t>(columns_ * rows_), false);
-    for (LONG child = 1; child <= columns_ * rows_; ++child) {
-      told_[static_cast<std::size_t>(child - 1)] =
-          cells_(CellColumn(child), CellRow(child)).Checked;
+  void SetTable(std::shared_ptr<const TAccessibleTable> table, std::function<void(int)> toggle) {
+    table_ = std::move(table);
+    toggle_ = std::move(toggle);
+  }
+  // The cells whose state changed, told now: the layer gathered them until the handler that
+  // changed them was done.
+  void CellsChanged(HWND hwnd, const std::vector<int>& cells) {
+    if (!IsTable() || hwnd == nullptr) return;
+    for (const int index : cells) {
+      if (table_->Contains(index)) {
+        NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd, OBJID_CLIENT, index + 1);
+      }
     }
   }
-  void CellChanged(HWND hwnd, int column, int row) {
-    const LONG child = ChildAt(column, row);
-    if (child == CHILDID_SELF) return;
-    waiting_[static_cast<std::size_t>(child - 1)] = true;
-    PostEvents(hwnd);
-  }
-  void SetFocus(HWND hwnd, int column, int row) {
-    focusColumn_ = column;
-    focusRow_ = row;
+  void FocusMoved(HWND hwnd) {
     if (GetFocus() == hwnd) FocusArrived(hwnd);
   }
+  // The focused cell is told of once the window handles its messages: after Windows has told
+  // of the window's own focus, when the focus came with it.
   void FocusArrived(HWND hwnd) {
-    if (!IsTable()) return;
-    focusWaiting_ = true;
-    PostEvents(hwnd);
+    if (!IsTable() || focusPosted_ || hwnd == nullptr) return;
+    focusPosted_ = PostMessageW(hwnd, FocusWaitingMessage(), 0, 0) != FALSE;
   }
-  // The focused cell first, then every cell whose state changed, each once.
-  void SendWaitingEvents(HWND hwnd) {
-    eventsPosted_ = false;
-    if (focusWaiting_ && IsTable() && GetFocus() == hwnd) {
-      const LONG focused = ChildAt(focusColumn_, focusRow_);
-      if (focused != CHILDID_SELF) NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, focused);
-    }
-    focusWaiting_ = false;
-    for (std::size_t i = 0; i < waiting_.size(); ++i) {
-      if (!waiting_[i]) continue;
-      waiting_[i] = false;
-      const LONG child = static_cast<LONG>(i + 1);
-      const bool checked = cells_(CellColumn(child), CellRow(child)).Checked;
-      if (checked == told_[i]) continue;
-      told_[i] = checked;
-      NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd, OBJID_CLIENT, child);
+  void SendFocus(HWND hwnd) {
+    focusPosted_ = false;
+    if (IsTable() && GetFocus() == hwnd) {
+      NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, table_->FocusCell() + 1);
     }
   }
 
@@ -170,11 +160,16 @@ class AccessibleObject final : public IAccessible {
     if (!standard_) return CO_E_OBJNOTCONNECTED;
     if (!IsTable()) return standard_->get_accChildCount(count);
     if (count == nullptr) return E_POINTER;
-    *count = columns_ * rows_;
+    *count = table_->CellCount();
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
     if (!standard_) return CO_E_OBJNOTCONNECTED;
+    if (IsAlert(child)) {
+      if (out == nullptr) return E_POINTER;
+      *out = nullptr;
+      return S_FALSE;
+    }
     if (!IsTable()) return standard_->get_accChild(child, out);
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
@@ -184,6 +179,7 @@ class AccessibleObject final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
     if (!standard_) return CO_E_OBJNOTCONNECTED;
     if (IsCell(child)) return Guarded([&] { return ToBstr(Cell(child).Name, name); });
+    if (IsAlert(child)) return Guarded([&] { return ToBstr(alert_, name); });
     if (IsSelf(child) && !name_.empty()) return Guarded([&] { return ToBstr(name_, name); });
     return standard_->get_accName(child, name);
   }
@@ -205,8 +201,13 @@ class AccessibleObject final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
     if (!standard_) return CO_E_OBJNOTCONNECTED;
     if (role == nullptr) return E_POINTER;
+    // A cell is a check button: what it says is whether it is on.
     if (IsCell(child)) {
-      SetLong(role, ROLE_SYSTEM_CELL);
+      SetLong(role, ROLE_SYSTEM_CHECKBUTTON);
+      return S_OK;
+    }
+    if (IsAlert(child)) {
+      SetLong(role, ROLE_SYSTEM_ALERT);
       return S_OK;
     }
     if (IsSelf(child) && IsTable()) {
@@ -217,12 +218,17 @@ class AccessibleObject final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
     if (!standard_) return CO_E_OBJNOTCONNECTED;
+    if (IsAlert(child)) {
+      if (state == nullptr) return E_POINTER;
+      SetLong(state, STATE_SYSTEM_READONLY);
+      return S_OK;
+    }
     if (!IsCell(child)) return standard_->get_accState(child, state);
     if (state == nullptr) return E_POINTER;
     return Guarded([&] {
       LONG flags = STATE_SYSTEM_FOCUSABLE;
       if (Cell(child).Checked) flags |= STATE_SYSTEM_CHECKED;
-      if (child.lVal == ChildAt(focusColumn_, focusRow_) && GetFocus() == hwnd_) {
+      if (child.lVal == table_->FocusCell() + 1 && GetFocus() == hwnd_) {
         flags |= STATE_SYSTEM_FOCUSED;
       }
       if (!IsWindowVisible(hwnd_)) flags |= STATE_SYSTEM_INVISIBLE;
@@ -251,9 +257,8 @@ class AccessibleObject final : public IAccessible {
     if (!IsTable()) return standard_->get_accFocus(focused);
     if (focused == nullptr) return E_POINTER;
     VariantInit(focused);
-    const LONG child = ChildAt(focusColumn_, focusRow_);
     if (GetFocus() != hwnd_) return S_FALSE;
-    SetLong(focused, child);
+    SetLong(focused, table_->FocusCell() + 1);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selected) override {
@@ -265,7 +270,7 @@ class AccessibleObject final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
     if (!standard_) return CO_E_OBJNOTCONNECTED;
-    if (IsCell(child)) return NoText(action, DISP_E_MEMBERNOTFOUND);
+    if (IsCell(child)) return Guarded([&] { return ToBstr("Inverter", action); });
     return standard_->get_accDefaultAction(child, action);
   }
   HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
@@ -293,40 +298,38 @@ class AccessibleObject final : public IAccessible {
     }
     if (end == nullptr) return E_POINTER;
     VariantInit(end);
-    const LONG count = columns_ * rows_;
-    LONG to = CHILDID_SELF;
+    int to = -1;
     if (IsSelf(start)) {
-      if (direction == NAVDIR_FIRSTCHILD) to = 1;
-      if (direction == NAVDIR_LASTCHILD) to = count;
-      if (to == CHILDID_SELF) return standard_->accNavigate(direction, start, end);
+      if (direction == NAVDIR_FIRSTCHILD) to = 0;
+      if (direction == NAVDIR_LASTCHILD) to = table_->CellCount() - 1;
+      if (to < 0) return standard_->accNavigate(direction, start, end);
     } else {
-      const LONG at = start.lVal - 1;
-      const LONG column = at % columns_;
+      const int at = static_cast<int>(start.lVal) - 1;
       switch (direction) {
         case NAVDIR_NEXT:
-          to = at + 1 < count ? at + 2 : CHILDID_SELF;
+          to = table_->Neighbour(at, TCellDirection::Next);
           break;
         case NAVDIR_PREVIOUS:
-          to = at > 0 ? at : CHILDID_SELF;
+          to = table_->Neighbour(at, TCellDirection::Previous);
           break;
         case NAVDIR_RIGHT:
-          to = column + 1 < columns_ ? at + 2 : CHILDID_SELF;
+          to = table_->Neighbour(at, TCellDirection::Right);
           break;
         case NAVDIR_LEFT:
-          to = column > 0 ? at : CHILDID_SELF;
+          to = table_->Neighbour(at, TCellDirection::Left);
           break;
         case NAVDIR_DOWN:
-          to = at + columns_ < count ? at + columns_ + 1 : CHILDID_SELF;
+          to = table_->Neighbour(at, TCellDirection::Down);
           break;
         case NAVDIR_UP:
-          to = at >= columns_ ? at - columns_ + 1 : CHILDID_SELF;
+          to = table_->Neighbour(at, TCellDirection::Up);
           break;
         default:
           return E_INVALIDARG;
       }
     }
-    if (to == CHILDID_SELF) return S_FALSE;
-    SetLong(end, to);
+    if (to < 0) return S_FALSE;
+    SetLong(end, to + 1);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
@@ -337,16 +340,17 @@ class AccessibleObject final : public IAccessible {
     ScreenToClient(hwnd_, &at);
     RECT client{};
     GetClientRect(hwnd_, &client);
-    if (!PtInRect(&client, at)) return standard_->accHitTest(x, y, hit);
-    const LONG column = at.x * columns_ / std::max<LONG>(client.right, 1);
-    const LONG row = at.y * rows_ / std::max<LONG>(client.bottom, 1);
-    SetLong(hit, ChildAt(column, row));
+    const int cell = table_->CellAt({at.x, at.y}, client.right, client.bottom);
+    if (cell < 0) return standard_->accHitTest(x, y, hit);
+    SetLong(hit, cell + 1);
     return S_OK;
   }
+  // A cell's one action: it is toggled, as a click toggles it.
   HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
     if (!standard_) return CO_E_OBJNOTCONNECTED;
-    if (IsCell(child)) return DISP_E_MEMBERNOTFOUND;
-    return standard_->accDoDefaultAction(child);
+    if (!IsCell(child)) return standard_->accDoDefaultAction(child);
+    if (toggle_) toggle_(static_cast<int>(child.lVal) - 1);
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -359,35 +363,25 @@ class AccessibleObject final : public IAccessible {
     standard_ = nullptr;
   }
 
-  void PostEvents(HWND hwnd) {
-    if (eventsPosted_ || hwnd == nullptr) return;
-    eventsPosted_ = PostMessageW(hwnd, EventsWaitingMessage(), 0, 0) != FALSE;
+  bool IsTable() const { return table_ && table_->IsTable(); }
+  bool IsAlert(const VARIANT& child) const {
+    return !alert_.empty() && child.vt == VT_I4 && child.lVal == kAlertChild;
   }
-
-  bool IsTable() const { return columns_ > 0; }
   static bool IsSelf(const VARIANT& child) {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
   }
+  // Cell index i is child i + 1.
   bool IsCell(const VARIANT& child) const {
-    return IsTable() && child.vt == VT_I4 && child.lVal >= 1 && child.lVal <= columns_ * rows_;
+    return IsTable() && child.vt == VT_I4 && table_->Contains(static_cast<int>(child.lVal) - 1);
   }
-  // The child a cell is, or CHILDID_SELF for a place outside the table.
-  LONG ChildAt(LONG column, LONG row) const {
-    if (column < 0 || column >= columns_ || row < 0 || row >= rows_) return CHILDID_SELF;
-    return column + columns_ * row + 1;
-  }
-  int CellColumn(LONG child) const { return static_cast<int>(child - 1) % columns_; }
-  int CellRow(LONG child) const { return static_cast<int>(child - 1) / columns_; }
   TAccessibleCell Cell(const VARIANT& child) const {
-    return cells_(CellColumn(child.lVal), CellRow(child.lVal));
+    return table_->Describe(static_cast<int>(child.lVal) - 1);
   }
   RECT CellRect(LONG child) const {
     RECT client{};
     GetClientRect(hwnd_, &client);
-    const LONG column = CellColumn(child);
-    const LONG row = CellRow(child);
-    RECT cell{column * client.right / columns_, row * client.bottom / rows_,
-              (column + 1) * client.right / columns_, (row + 1) * client.bottom / rows_};
+    const TRect local = table_->CellRect(static_cast<int>(child) - 1, client.right, client.bottom);
+    RECT cell{local.Left, local.Top, local.Right, local.Bottom};
     MapWindowPoints(hwnd_, HWND_DESKTOP, reinterpret_cast<POINT*>(&cell), 2);
     return cell;
   }
@@ -402,18 +396,10 @@ class AccessibleObject final : public IAccessible {
   IAccessible* standard_ = nullptr;
   std::string name_;
   std::string description_;
-  int columns_ = 0;
-  int rows_ = 0;
-  TAccessibleCellSource cells_;
-  int focusColumn_ = 0;
-  int focusRow_ = 0;
-  // The cells whose state changed since the events last went out, the state each was last
-  // known in (a cell repainted as it was is not told of again), and whether the focused cell
-  // is yet to be told of.
-  std::vector<bool> waiting_;
-  std::vector<bool> told_;
-  bool focusWaiting_ = false;
-  bool eventsPosted_ = false;
+  std::shared_ptr<const TAccessibleTable> table_;
+  std::function<void(int)> toggle_;
+  std::string alert_;
+  bool focusPosted_ = false;
 };
 
 AccessibleClient::AccessibleClient() : object_(new AccessibleObject) {}
@@ -427,20 +413,30 @@ void AccessibleClient::SetText(const std::string& name, const std::string& descr
   object_->SetText(name, description);
 }
 
+void AccessibleClient::Alert(HWND hwnd, const std::string& text) {
+  object_->SetAlert(text);
+  if (hwnd != nullptr) NotifyWinEvent(EVENT_SYSTEM_ALERT, hwnd, OBJID_CLIENT, kAlertChild);
+}
+
 void AccessibleClient::NameChanged(HWND hwnd) {
   if (hwnd != nullptr) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
-void AccessibleClient::SetTable(int columns, int rows, TAccessibleCellSource cells) {
-  object_->SetTable(columns, rows, std::move(cells));
+void AccessibleClient::SetTable(std::shared_ptr<const TAccessibleTable> table,
+                                std::function<void(int index)> toggle) {
+  object_->SetTable(std::move(table), std::move(toggle));
 }
 
-void AccessibleClient::CellChanged(HWND hwnd, int column, int row) {
-  object_->CellChanged(hwnd, column, row);
+bool AccessibleClient::Listening() {
+  return IsWinEventHookInstalled(EVENT_OBJECT_STATECHANGE) != FALSE;
 }
 
-void AccessibleClient::SetFocus(HWND hwnd, int column, int row) {
-  object_->SetFocus(hwnd, column, row);
+void AccessibleClient::CellsChanged(HWND hwnd, const std::vector<int>& cells) {
+  object_->CellsChanged(hwnd, cells);
+}
+
+void AccessibleClient::FocusMoved(HWND hwnd) {
+  object_->FocusMoved(hwnd);
 }
 
 bool AccessibleClient::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -453,8 +449,8 @@ bool AccessibleClient::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPA
     result = LresultFromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(object_));
     return true;
   }
-  if (message == EventsWaitingMessage()) {
-    object_->SendWaitingEvents(hwnd);
+  if (message == FocusWaitingMessage()) {
+    object_->SendFocus(hwnd);
     result = 0;
     return true;
   }

@@ -13,7 +13,11 @@
 
 #include <string>
 
-#include "accessible_cell.h"
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "accessible_table.h"
 
 namespace win32_platform {
 
@@ -30,15 +34,20 @@ class AccessibleClient {
   void SetText(const std::string& name, const std::string& description);
   // Tells whoever listens that the name changed while the window is shown.
   void NameChanged(HWND hwnd);
+  // An alert with that text, told of now: a child of the window's object whose role is an
+  // alert and whose name is the text.
+  void Alert(HWND hwnd, const std::string& text);
 
-  // The client area as a table of columns × rows cells, row by row; cell (column, row) is
-  // child column + columns × row + 1.
-  void SetTable(int columns, int rows, TAccessibleCellSource cells);
-  // A cell's state changed, or the cursor moved to a cell. Listeners hear of it once the
-  // window next handles its messages: a random rule changes hundreds of cells, many of them
-  // several times, and each is told of once.
-  void CellChanged(HWND hwnd, int column, int row);
-  void SetFocus(HWND hwnd, int column, int row);
+  // The client area as the layer's table of cells, row by row: cell index i is child i + 1,
+  // a check button. `toggle` runs when assistive technology asks for a cell to be toggled.
+  void SetTable(std::shared_ptr<const TAccessibleTable> table,
+                std::function<void(int index)> toggle);
+  // Whether anybody listens to state changes.
+  static bool Listening();
+  // The cells whose state changed, told of now; the cursor moved to another cell, told of
+  // once the window handles its messages.
+  void CellsChanged(HWND hwnd, const std::vector<int>& cells);
+  void FocusMoved(HWND hwnd);
 
   // Answers WM_GETOBJECT and sends the events gathered; notes the focus arriving. True when
   // the message is answered, with `result`; otherwise the window handles it as always.

@@ -28,13 +28,10 @@ bool TranslateForForm(MSG& message) {
   wchar_t className[64] = {};
   GetClassNameW(root, className, static_cast<int>(std::size(className)));
   if (std::wstring_view(className) != kFormClass) return false;
-  // Esc and a shortcut (Ctrl+Z over a button or the rule editor) are the form's, before the
-  // control with the focus sees them. A text field keeps its own shortcuts: Ctrl+Z undoes its
-  // typing.
-  if (IsKeyPress(message) && IsFormKey(message.hwnd, message.wParam)) {
-    SendMessageW(root, WM_KEYDOWN, message.wParam, message.lParam);
-    return true;
-  }
+  // The window's shortcuts (Ctrl+Z over a button or the rule editor, Esc anywhere) are its
+  // commands', before the control with the focus sees them. A text field keeps its own:
+  // Ctrl+Z undoes its typing.
+  if (IsKeyPress(message) && TranslateFormShortCut(root, message)) return true;
   // Tab, Shift+Tab, Enter and Space work as in a dialog in every form of the program.
   return IsDialogMessageW(root, &message) != FALSE;
 }
@@ -58,7 +55,7 @@ void native::StopApplication() {
 }
 
 // Windows shows each form's own caption in the task bar; the title heads the error box,
-// which ShowErrorBox is given.
+// which ShowMessageBox is given.
 void native::SetApplicationTitle(const std::string&) {}
 
 int native::RunMessageLoop(TForm& mainForm) {
@@ -100,10 +97,18 @@ void native::ProcessMessages() {
   }
 }
 
-void native::ShowErrorBox(const std::string& title, const std::string& text, TForm* owner) {
+TModalResult native::ShowMessageBox(const std::string& title, const std::string& text,
+                                    TMsgDlgType type, TMsgDlgButtons buttons, TForm* owner) {
   const HWND ownerWindow = owner ? HandleOf(owner->Native()) : nullptr;
-  MessageBoxW(ownerWindow && IsWindowVisible(ownerWindow) ? ownerWindow : nullptr,
-              Widen(text).c_str(), Widen(title).c_str(), MB_ICONERROR | MB_OK);
+  const UINT icon = type == TMsgDlgType::Error          ? MB_ICONERROR
+                    : type == TMsgDlgType::Confirmation ? MB_ICONQUESTION
+                                                        : MB_ICONINFORMATION;
+  const bool yesNo = buttons == TMsgDlgButtons::YesNo;
+  const int chosen =
+      MessageBoxW(ownerWindow && IsWindowVisible(ownerWindow) ? ownerWindow : nullptr,
+                  Widen(text).c_str(), Widen(title).c_str(), icon | (yesNo ? MB_YESNO : MB_OK));
+  if (!yesNo) return TModalResult::Ok;
+  return chosen == IDYES ? TModalResult::Yes : TModalResult::No;
 }
 
 void native::SetBusyCursor(bool busy) {

@@ -11,6 +11,10 @@ namespace win32_platform {
 // dispatched.
 bool TranslateForForm(MSG& message);
 
+// A key message that is one of the form's shortcuts, and not a key the text field with the
+// focus keeps: its command runs (through the form's menu), and the message is done with.
+bool TranslateFormShortCut(HWND form, MSG& message);
+
 // The main form's window is being destroyed: the message loop ends with exit code 0.
 void EndMessageLoopIfMainForm(HWND form);
 

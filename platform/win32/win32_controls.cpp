@@ -23,6 +23,18 @@ class GroupBoxControl final : public Win32Control {
   }
   void SetTabStop(bool) override {}
 
+  // Active Accessibility has no group of some of a window's children in their place: the
+  // members stay controls of their own, each with its name, and what the group's name says
+  // becomes the box's description, told of as it changes.
+  void SetAccessibleGroup(const std::vector<NativeControl*>&, const std::string& name) override {
+    if (name == groupName_) return;
+    groupName_ = name;
+    Accessible().SetText(Text(), name);
+    if (Handle()) {
+      NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
+    }
+  }
+
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       // Its labels' colours are the form's, as are its own.
@@ -44,6 +56,9 @@ class GroupBoxControl final : public Win32Control {
         return CallDefault(message, wParam, lParam);
     }
   }
+
+ private:
+  std::string groupName_;
 };
 
 // A label grows to the right when its text needs more room than its place gives.
@@ -148,6 +163,11 @@ class StatusBarControl final : public Win32Control {
   }
   void SetAccessibility(const std::string&, const std::string&) override {}
   std::string Text() const override { return text_; }
+  // Screen readers (NVDA, JAWS) say an alert as it comes; a status bar's name change only when
+  // asked for the status bar.
+  void Announce() override {
+    if (Handle()) Accessible().Alert(Handle(), text_);
+  }
 
  private:
   std::string text_;

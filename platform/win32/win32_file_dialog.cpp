@@ -19,26 +19,19 @@ namespace {
 // accepts is too long for it.
 constexpr std::size_t kPathCharacters = 32768;
 
-// A type's patterns as the dialog takes them: "*.rle *.txt" becomes "*.rle;*.txt".
-std::wstring PatternList(const std::string& patterns) {
-  std::wstring list;
-  std::size_t start = 0;
-  while ((start = patterns.find_first_not_of(' ', start)) != std::string::npos) {
-    const std::size_t end = std::min(patterns.find(' ', start), patterns.size());
-    if (!list.empty()) list += L';';
-    list += Widen(patterns.substr(start, end - start));
-    start = end;
-  }
-  return list;
-}
-
-// "Arquivos RLE (*.rle)\0*.rle\0" for each type, the list ending with a second NUL.
+// "Arquivos RLE (*.rle)\0*.rle\0" for each type, its patterns with ';' between them, the list
+// ending with a second NUL.
 std::wstring FilterList(const std::vector<TFileFilter>& filters) {
   std::wstring list;
   for (const TFileFilter& filter : filters) {
-    list += Widen(filter.Description + " (" + filter.Pattern + ")");
+    list += Widen(FilterLabel(filter));
     list += L'\0';
-    list += PatternList(filter.Pattern);
+    std::wstring patterns;
+    for (const std::string& pattern : FilterPatterns(filter)) {
+      if (!patterns.empty()) patterns += L';';
+      patterns += Widen(pattern);
+    }
+    list += patterns;
     list += L'\0';
   }
   list += L'\0';

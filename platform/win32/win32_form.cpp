@@ -12,6 +12,7 @@
 #include "form.h"
 #include "win32_application.h"
 #include "win32_keyboard.h"
+#include "win32_menus.h"
 #include "win32_window.h"
 // After windows.h.
 #include <shellapi.h>
@@ -35,10 +36,11 @@ WindowStyle StyleOf(const TFormStyle& form) {
   return {style, WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES};
 }
 
-// The window rectangle whose client area is `client`.
+// The window rectangle whose client area is `client`, its menu bar included.
 RECT WindowRectFor(HWND hwnd, const RECT& client) {
   RECT rect = client;
-  AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+  AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
+                     GetMenu(hwnd) != nullptr,
                      static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
   return rect;
 }
@@ -58,6 +60,36 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
     DestroyNow();
     if (font_) DeleteObject(font_);
     if (background_) DeleteObject(background_);
+    if (accelerators_) DestroyAcceleratorTable(accelerators_);
+  }
+
+  // The menu bar goes above the client area, whose size stays: the window grows.
+  void SetMenu(const std::vector<TMenuItem>& menus) override {
+    if (!Handle()) return;
+    menus_ = &menus;
+    MenuHandle menu(BuildMenu(menus, true));
+    const RECT client = ClientRect();
+    const HMENU old = GetMenu(Handle());
+    if (!::SetMenu(Handle(), menu.Get())) return;
+    menu.Release();
+    if (old) DestroyMenu(old);
+    if (accelerators_) DestroyAcceleratorTable(accelerators_);
+    accelerators_ = BuildAccelerators(menus);
+    UpdateMenu();
+    KeepClientSize(client);
+  }
+
+  void UpdateMenu() override {
+    if (Handle() && menus_) UpdateMenuStates(GetMenu(Handle()), *menus_);
+  }
+
+  // A key pressed anywhere in the window that is one of its shortcuts runs its command,
+  // unless the text field with the focus keeps that key for itself.
+  bool TranslateShortCut(MSG& message) {
+    if (!accelerators_ || !Handle()) return false;
+    const bool textField = (SendMessageW(message.hwnd, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0;
+    if (textField && TextFieldKeepsKey(KeyOf(message.wParam), HeldModifiers())) return false;
+    return TranslateAcceleratorW(Handle(), accelerators_, &message) != 0;
   }
 
   void SetStyle(const TFormStyle& style) override {
@@ -79,9 +111,7 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
     const WindowStyle window = StyleOf(style);
     SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(window.style));
     SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(window.exStyle));
-    const RECT outer = WindowRectFor(Handle(), {0, 0, style.ClientWidth, style.ClientHeight});
-    SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    KeepClientSize({0, 0, style.ClientWidth, style.ClientHeight});
     InvalidateRect(Handle(), nullptr, TRUE);
   }
 
@@ -188,6 +218,19 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
       case WM_DROPFILES:
         FilesDropped(reinterpret_cast<HDROP>(wParam));
         return 0;
+      // A menu opens: its items show whether they can be chosen now.
+      case WM_INITMENUPOPUP:
+        UpdateMenu();
+        return 0;
+      // A menu item or its shortcut (a control's notifications carry the control).
+      case WM_COMMAND:
+        if (lParam == 0 && menus_) {
+          if (const TMenuItem* item = MenuItemOfId(*menus_, LOWORD(wParam))) {
+            ChooseMenuItem(*item);
+            return 0;
+          }
+        }
+        break;
       case WM_NEXTDLGCTL:
         MoveFocus(wParam, lParam);
         return 0;
@@ -214,6 +257,21 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
   }
 
  private:
+  RECT ClientRect() const {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    return client;
+  }
+
+  // Sizes the window so that its client area is `client`'s size, whatever its frame and menu
+  // bar take.
+  void KeepClientSize(const RECT& client) {
+    const RECT outer =
+        WindowRectFor(Handle(), {0, 0, client.right - client.left, client.bottom - client.top});
+    SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+
   static TRect Win32Bounds(POINT origin, const RECT& client) {
     return ::Bounds(origin.x, origin.y, client.right - client.left, client.bottom - client.top);
   }
@@ -273,9 +331,17 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
   HWND lastFocus_ = nullptr;
   bool shown_ = false;
   SIZE reportedSize_{-1, -1};
+  const std::vector<TMenuItem>* menus_ = nullptr;
+  HACCEL accelerators_ = nullptr;
 };
 
 }  // namespace
+
+bool TranslateFormShortCut(HWND form, MSG& message) {
+  auto* window = dynamic_cast<FormWindow*>(Win32Window::FromHandle(form));
+  return window != nullptr && window->TranslateShortCut(message);
+}
+
 }  // namespace win32_platform
 
 std::unique_ptr<NativeForm> native::CreateForm(TForm& form) {

@@ -1,10 +1,9 @@
 // The picture control on Win32: a window that shows the picture's memory as it is (a 32-bit
 // top-down device-independent bitmap), only where Windows asks for a repaint; that reports
 // every press (a double click as a second press) and every move, a left press capturing the
-// mouse until its release; that gathers repaint requests into one rectangle; and that, while
-// it has the keyboard focus, reports the keys pressed and outlines the focus marker; and that
-// reports requests for a context menu. To assistive technology it may show itself as a table
-// of cells (win32_accessible.h).
+// mouse until its release; that, while it has the keyboard focus, reports the keys pressed
+// and outlines the focus marker; and that reports requests for a context menu. To assistive
+// technology it shows itself as the layer's table of cells (win32_accessible.h).
 
 #include <utility>
 #include <vector>
@@ -42,25 +41,15 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
     InvalidateMarker();
   }
 
-  void SetAccessibleTable(int columns, int rows, TAccessibleCellSource cells) override {
-    Accessible().SetTable(columns, rows, std::move(cells));
+  void SetAccessibleTable(std::shared_ptr<const TAccessibleTable> table) override {
+    Accessible().SetTable(std::move(table),
+                          [this](int index) { image_.CellToggleRequested(index); });
   }
-  void AccessibleCellChanged(int column, int row) override {
-    Accessible().CellChanged(Handle(), column, row);
+  bool AccessibilityListening() const override { return AccessibleClient::Listening(); }
+  void AccessibleCellsChanged(const std::vector<int>& cells) override {
+    Accessible().CellsChanged(Handle(), cells);
   }
-  void SetAccessibleFocus(int column, int row) override {
-    Accessible().SetFocus(Handle(), column, row);
-  }
-
-  void Invalidate(const TRect& area) override {
-    // One growing rectangle rather than one request per change: Windows keeps every
-    // requested rectangle in a region, and thousands of small ones cost more than painting.
-    // Asked only when it grows: what lies inside is already waiting to be painted.
-    const TRect grown = pendingRepaint_.United(area);
-    if (grown == pendingRepaint_) return;
-    pendingRepaint_ = grown;
-    Drawn::Invalidate(pendingRepaint_);
-  }
+  void AccessibleFocusMoved() override { Accessible().FocusMoved(Handle()); }
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
     // Client coordinates, signed: left of or above the window while the mouse is captured.
@@ -94,14 +83,18 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
       // The request is the picture's: it never goes on to the window (where, over the
       // caption, it would open the system menu).
       case WM_CONTEXTMENU:
-        image_.ContextPopup(ContextMenuPoint(lParam));
+        if (lParam == -1) {
+          image_.ContextPopupFromKeyboard();
+        } else {
+          image_.ContextPopup(ClientPoint(lParam));
+        }
         return 0;
       case WM_MOUSEMOVE:
         image_.MouseMove(ShiftStateOf(wParam), x, y);
         return 0;
       case WM_PAINT:
         // Whatever was waiting is painted now.
-        pendingRepaint_ = {};
+        image_.Painted();
         return Drawn::HandleMessage(message, wParam, lParam);
       // The arrows and the characters (Space) are the picture's, which the dialog handling
       // would otherwise take for moving the focus and for mnemonics; Tab and Enter stay the
@@ -165,15 +158,8 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
                   SRCCOPY);
   }
 
-  // Where a context menu asked for at screen point `lParam` opens, in client coordinates;
-  // from the keyboard (-1), at the middle of the focus marker, or of the picture.
-  TPoint ContextMenuPoint(LPARAM lParam) const {
-    if (lParam == -1) {
-      RECT client{};
-      GetClientRect(Handle(), &client);
-      const TRect around = marker_.IsEmpty() ? TRect{0, 0, client.right, client.bottom} : marker_;
-      return {(around.Left + around.Right) / 2, (around.Top + around.Bottom) / 2};
-    }
+  // Screen point `lParam` in client coordinates.
+  TPoint ClientPoint(LPARAM lParam) const {
     POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ScreenToClient(Handle(), &at);
     return {at.x, at.y};
@@ -188,7 +174,7 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
   }
 
   // The outline lies inside the marker's rectangle. Not one of the picture's repaint
-  // requests: those gather into one rectangle, which the marker would stretch across.
+  // requests: those gather into one rectangle (TImage), which the marker would stretch across.
   void InvalidateMarker() {
     if (!Handle() || marker_.IsEmpty()) return;
     const RECT outline{marker_.Left, marker_.Top, marker_.Right, marker_.Bottom};
@@ -225,7 +211,6 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
   }
 
   TImage& image_;
-  TRect pendingRepaint_{};
   TRect marker_{};
 };
 

@@ -14,8 +14,10 @@ bool IsLetterOrDigit(WPARAM key) {
 TKey KeyOf(WPARAM virtualKey) {
   // The layer numbers its keys as Windows does.
   if (IsLetterOrDigit(virtualKey)) return static_cast<TKey>(virtualKey);
-  for (const TKey key : {vkTab, vkReturn, vkEscape, vkSpace, vkPrior, vkNext, vkEnd, vkHome, vkLeft,
-                         vkUp, vkRight, vkDown}) {
+  if (IsFunctionKey(static_cast<TKey>(virtualKey))) return static_cast<TKey>(virtualKey);
+  for (const TKey key :
+       {vkTab, vkReturn, vkEscape, vkSpace, vkPrior, vkNext, vkEnd, vkHome, vkLeft, vkUp, vkRight,
+        vkDown, vkPause, vkDelete, vkAdd, vkSubtract, vkOemPlus, vkOemMinus}) {
     if (virtualKey == key) return key;
   }
   return 0;
@@ -27,25 +29,6 @@ TShiftState HeldModifiers() {
   if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
   if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
   return shift;
-}
-
-bool IsShortcut(WPARAM virtualKey) {
-  return IsLetterOrDigit(virtualKey) && (HeldModifiers() & (ssCtrl | ssAlt)) == ssCtrl;
-}
-
-bool IsTextEditingShortcut(WPARAM virtualKey) {
-  for (const char letter : {'A', 'C', 'V', 'X', 'Y', 'Z'}) {
-    if (virtualKey == static_cast<WPARAM>(letter)) return true;
-  }
-  return false;
-}
-
-bool IsFormKey(HWND focused, WPARAM virtualKey) {
-  // Esc is the window's, as in every dialog: it stops a run whatever has the focus.
-  if (virtualKey == VK_ESCAPE) return true;
-  if (!IsShortcut(virtualKey)) return false;
-  const bool textField = (SendMessageW(focused, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0;
-  return !(textField && IsTextEditingShortcut(virtualKey));
 }
 
 }  // namespace win32_platform

@@ -16,17 +16,4 @@ TKey KeyOf(WPARAM virtualKey);
 // Shift, Ctrl and Alt as they were when the message being handled was sent.
 TShiftState HeldModifiers();
 
-// Ctrl with a letter or a digit, Alt not held: a shortcut, for the form rather than for the
-// control with the focus, unless that is a text field and the shortcut one of its own.
-bool IsShortcut(WPARAM virtualKey);
-
-// The letters whose shortcuts a text field keeps, with or without Shift: Ctrl+A, Ctrl+C,
-// Ctrl+V, Ctrl+X, Ctrl+Y and Ctrl+Z select, copy, paste, cut, redo and undo its text there.
-bool IsTextEditingShortcut(WPARAM virtualKey);
-
-// A key pressed on any control that goes to the form instead: Esc, and the shortcuts the
-// control `focused` does not keep for itself (from a text field, Ctrl+S and Ctrl+Shift+E
-// reach the form; Ctrl+C stays the field's).
-bool IsFormKey(HWND focused, WPARAM virtualKey);
-
 }  // namespace win32_platform

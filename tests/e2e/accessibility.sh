@@ -27,7 +27,7 @@ xsession_start
 app_start env DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
 app_wait_window 30
-/usr/bin/python3 "$here/accessibility_check.py" "$WINDOW"
+/usr/bin/python3 "$here/accessibility_check.py" "$WINDOW" "$CLIENT_TOP"
 # Taken apart while assistive technology holds its cells, the window ends cleanly.
 app_close
 app_wait_exit 30

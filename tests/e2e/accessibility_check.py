@@ -1,8 +1,9 @@
 """The running program as a screen reader sees it through AT-SPI, read with pyatspi.
 
-    accessibility_check.py WINDOW
+    accessibility_check.py WINDOW CLIENT_TOP
 
-WINDOW is the X window id of the program's window, which runs on the current display with
+WINDOW is the X window id of the program's window, whose client area lies CLIENT_TOP pixels
+down into it, below the menu bar, which runs on the current display with
 Qt's accessibility on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1) and on the current session bus.
 Keys and clicks go to it through xdotool, as a person's would. Every wait polls up to a
 generous bound; no verdict depends on how fast the machine is.
@@ -16,6 +17,7 @@ import pyatspi
 from gi.repository import GLib
 
 WINDOW = sys.argv[1]
+CLIENT_TOP = int(sys.argv[2])
 TITLE = "Tessivo - 2D (versão 1.0)"
 TIMEOUT = 20  # seconds, for anything to be heard
 COLUMNS, ROWS = 32, 16
@@ -44,7 +46,8 @@ def xdotool(*arguments):
 
 
 def click(x, y):
-    xdotool("mousemove", "--window", WINDOW, str(x), str(y), "click", "1")
+    """A click at client coordinates (x, y)."""
+    xdotool("mousemove", "--window", WINDOW, str(x), str(CLIENT_TOP + y), "click", "1")
 
 
 def key(name):
@@ -159,10 +162,15 @@ start_listening(frame)
 check((frame.getRole(), frame.name) == (pyatspi.ROLE_FRAME, TITLE),
       f"the window is {frame.getRoleName()} {frame.name!r}, not a frame named by its caption")
 
-top = outline(frame)
+check([role for role, _ in outline(frame)] == ["menu bar", "filler"],
+      f"the window holds {outline(frame)}, not its menu bar and its client area")
+menu_bar, client = children(frame)
+check([name for _, name in outline(menu_bar)] == ["Arquivo", "Editar", "Executar", "Regra", "Ajuda"],
+      f"the menu bar holds {outline(menu_bar)}")
+top = outline(client)
 check([role for role, _ in top] == ["panel", "image", "status bar"],
-      f"the window holds {top}")
-rule_box, display, status_bar = children(frame)
+      f"the client area holds {top}")
+rule_box, display, status_bar = children(client)
 check(rule_box.name == "Regra", f"the rule's group is named {rule_box.name!r}")
 check(display.name == "Campo de células", f"the field display is named {display.name!r}")
 check(display.description == "Nenhuma execução: todas as células mortas",
@@ -188,7 +196,7 @@ check((table.nRows, table.nColumns, editor.childCount) == (ROWS, COLUMNS, ROWS *
 for row, column in [(0, 0), (0, 31), (2, 1), (15, 31)]:
     cell = table.getAccessibleAt(row, column)
     pattern = COLUMNS * row + column
-    check(cell.getRole() == pyatspi.ROLE_TABLE_CELL and cell.name == f"Padrão {pattern}",
+    check(cell.getRole() == pyatspi.ROLE_CHECK_BOX and cell.name == f"Padrão {pattern}",
           f"cell ({row}, {column}) is {cell.getRoleName()} {cell.name!r}")
     check(not state_of(cell).contains(pyatspi.STATE_CHECKED),
           f"'Padrão {pattern}' is checked in the cleared rule")
@@ -209,7 +217,7 @@ def focused_cell_after(key_name):
 
     def cell_focused(events):
         for event in events:
-            if event.type.startswith("focus") and event.source.getRole() == pyatspi.ROLE_TABLE_CELL:
+            if event.type.startswith("focus") and event.source.getRole() == pyatspi.ROLE_CHECK_BOX:
                 return event.source
         return None
 
@@ -280,29 +288,38 @@ listen_until(lambda events: safe_name(squares) == "Quadrados do padrão 69 — p
              "the squares' name for pattern 69")
 note("a click checks its cell; the squares' group names the pattern under the pointer")
 
-# A random rule: every cell whose state changed is heard, and the states are the rule's.
-before = {c: state_of(table.getAccessibleAt(c // COLUMNS, c % COLUMNS)).contains(
-    pyatspi.STATE_CHECKED) for c in range(ROWS * COLUMNS)}
+# A random rule: exactly the cells whose state changed are heard, each once, and the states
+# are the rule's. The events come in one batch once the rule is whole.
+def checked_states():
+    return [state_of(table.getAccessibleAt(c // COLUMNS, c % COLUMNS)).contains(
+        pyatspi.STATE_CHECKED) for c in range(ROWS * COLUMNS)]
+
+
+before = checked_states()
 heard.clear()
 click(*RANDOM_BUTTON)
 changes = []
+after = []
 
 
-def all_cells_heard(events):
+def changed_cells_heard(events):
     changes[:] = [event.source.name for event in events
                   if event.type == "object:state-changed:checked"]
-    return len(set(changes)) == ROWS * COLUMNS
+    if not changes:
+        return False
+    after[:] = checked_states()
+    changed = {f"Padrão {c}" for c in range(ROWS * COLUMNS) if after[c] != before[c]}
+    return set(changes) == changed
 
 
-listen_until(all_cells_heard, "every cell's state after 'Aleatório'")
-# Thousands of toggles, each cell reported once.
-check(len(changes) == ROWS * COLUMNS, f"'Aleatório' sent {len(changes)} state changes")
-after = {c: state_of(table.getAccessibleAt(c // COLUMNS, c % COLUMNS)).contains(
-    pyatspi.STATE_CHECKED) for c in range(ROWS * COLUMNS)}
-check(before != after and 0 < sum(after.values()) < ROWS * COLUMNS,
-      f"after 'Aleatório' {sum(after.values())} cells are checked")
+listen_until(changed_cells_heard, "the changed cells' states after 'Aleatório'")
+changed_count = sum(1 for c in range(ROWS * COLUMNS) if after[c] != before[c])
+check(len(changes) == changed_count,
+      f"'Aleatório' sent {len(changes)} state changes for {changed_count} changed cells")
+check(0 < sum(after) < ROWS * COLUMNS, f"after 'Aleatório' {sum(after)} cells are checked")
 check(not after[0], "pattern 0 changed with a random rule")
-note(f"'Aleatório': every cell heard once, {sum(after.values())} now checked")
+note(f"'Aleatório': the {changed_count} cells that changed heard once each, {sum(after)} now "
+     f"checked")
 
 # ---- runs, heard on the status bar and in the field display's description ----
 

@@ -95,7 +95,27 @@ app_wait_window() {
     ((SECONDS < deadline)) || fail "no window named \"$WINDOW_TITLE\" within $1 s"
     WINDOW=$(timeout 2 xdotool search --sync --onlyvisible --name "$WINDOW_TITLE_PATTERN" 2>/dev/null | head -n1) || true
   done
-  note "window $WINDOW"
+  app_measure_client
+  note "window $WINDOW, its client area $CLIENT_LEFT, $CLIENT_TOP into it"
+}
+
+# The X window holds the menu bar above the client area, which has the designed size: its
+# place in the window is what the window has more than the client area. The helpers below
+# take client coordinates, as the layout above gives them, and app_capture keeps the client
+# area alone.
+app_measure_client() {
+  # shellcheck disable=SC2034
+  local X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+  WINDOW_OUTER_WIDTH=$WIDTH WINDOW_OUTER_HEIGHT=$HEIGHT
+  CLIENT_LEFT=$((WIDTH - WINDOW_WIDTH)) CLIENT_TOP=$((HEIGHT - WINDOW_HEIGHT))
+  ((CLIENT_LEFT >= 0 && CLIENT_TOP >= 0)) ||
+    fail "the window is ${WIDTH}x${HEIGHT}, smaller than its ${WINDOW_WIDTH}x${WINDOW_HEIGHT} client area"
+}
+
+# The pointer to client coordinates ($1, $2).
+app_move() {
+  xdotool mousemove --window "$WINDOW" $((CLIENT_LEFT + $1)) $((CLIENT_TOP + $2))
 }
 
 # Waits up to $2 seconds for a visible window whose name matches $1; FOUND_WINDOW is its id.
@@ -119,12 +139,13 @@ wait_for_no_window_named() {
 
 # A left click at client coordinates (x, y), pointer moved there first.
 app_click() {
-  xdotool mousemove --window "$WINDOW" "$1" "$2" click 1
+  app_move "$1" "$2"
+  xdotool click 1
 }
 
 # Clicks into the edit field at (x, y), selects all of its text and types $3 in its place.
 app_type() {
-  xdotool mousemove --window "$WINDOW" "$1" "$2" click 1
+  app_click "$1" "$2"
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 20 "$3"
 }
@@ -133,9 +154,12 @@ app_type() {
 editor_cell_x() { echo $((EDITOR_X + EDITOR_PITCH * ($1 % 32) + 2)); }
 editor_cell_y() { echo $((EDITOR_Y + EDITOR_PITCH * ($1 / 32) + 2)); }
 
-# Screenshot of the whole window into $1.
+# Screenshot of the window's client area into $1.
 app_capture() {
-  "$MAGICK_IMPORT" -silent -window "$WINDOW" "$1"
+  "$MAGICK_IMPORT" -silent -window "$WINDOW" "$1.whole.png"
+  "$MAGICK_CONVERT" "$1.whole.png" -crop "${WINDOW_WIDTH}x${WINDOW_HEIGHT}+${CLIENT_LEFT}+${CLIENT_TOP}" \
+    +repage "$1"
+  rm -f "$1.whole.png"
 }
 
 # Cuts the rectangle W H X Y out of image $1 into $2.
@@ -361,7 +385,8 @@ app_wait_painted() {
 
 # The X window at ($1, $2) must be centred on the screen.
 check_window_place() {
-  local centreX=$(((SCREEN_WIDTH - WINDOW_WIDTH) / 2)) centreY=$(((SCREEN_HEIGHT - WINDOW_HEIGHT) / 2))
+  local centreX=$(((SCREEN_WIDTH - WINDOW_OUTER_WIDTH) / 2))
+  local centreY=$(((SCREEN_HEIGHT - WINDOW_OUTER_HEIGHT) / 2))
   (($1 >= centreX - 1 && $1 <= centreX + 1 && $2 >= centreY - 1 && $2 <= centreY + 1)) ||
     fail "window is at ($1, $2), not centred at ($centreX, $centreY) on the ${SCREEN_WIDTH}x${SCREEN_HEIGHT} screen"
 }
@@ -376,8 +401,9 @@ check_fresh_window() {
   # shellcheck disable=SC2034
   local WINDOW=$WINDOW X Y WIDTH HEIGHT SCREEN
   eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-  if [ "$WIDTH" -ne $WINDOW_WIDTH ] || [ "$HEIGHT" -ne $WINDOW_HEIGHT ]; then
-    fail "window is ${WIDTH}x${HEIGHT}, not ${WINDOW_WIDTH}x${WINDOW_HEIGHT}"
+  # The client area is the designed size, with the menu bar above it and nothing beside it.
+  if [ "$WIDTH" -ne $WINDOW_WIDTH ] || [ "$CLIENT_TOP" -lt 12 ] || [ "$CLIENT_TOP" -gt 40 ]; then
+    fail "window is ${WIDTH}x${HEIGHT}: not ${WINDOW_WIDTH} wide with a menu bar above its ${WINDOW_WIDTH}x${WINDOW_HEIGHT} client area"
   fi
   check_window_place "$X" "$Y"
 
@@ -432,7 +458,7 @@ case_drive() {
     app_click "$(editor_cell_x "$pattern")" "$(editor_cell_y "$pattern")"
   done
   # The pointer leaves the editor, so that nothing more can reach it.
-  xdotool mousemove --window "$WINDOW" 400 40
+  app_move 400 40
   draw_expected_editor "$WORK/expected-editor.png" "${rule[@]}"
   local deadline=$((SECONDS + 20)) differing
   while :; do
@@ -456,7 +482,7 @@ case_drive() {
   app_type $COUNT_FIELD_X $COUNT_FIELD_Y $generations
   "$expectedDisplay" "$WORK/expected-$generations.pgm" $generations "${rule[@]}"
   app_click $RUN_BUTTON_X $RUN_BUTTON_Y
-  xdotool mousemove --window "$WINDOW" 400 40
+  app_move 400 40
   wait_until_run_over 60 "$WORK/status-initial.png" "$WORK/expected-$generations.pgm"
   wait_until_settled 60 0.3 "$WORK/status-initial.png" "$WORK/expected-$generations.pgm"
   crop "$WORK/settled.png" "$WORK/status-after-run.png" $STATUS_WIDTH $STATUS_HEIGHT $STATUS_X $STATUS_Y
@@ -479,12 +505,12 @@ case_drive() {
   for pattern in "${rule[@]}" 0; do
     app_click "$(editor_cell_x "$pattern")" "$(editor_cell_y "$pattern")"
   done
-  xdotool mousemove --window "$WINDOW" 400 40
+  app_move 400 40
   "$expectedDisplay" "$WORK/expected-odd.pgm" 3 0
   "$expectedDisplay" "$WORK/expected-even.pgm" 4 0
   app_type $COUNT_FIELD_X $COUNT_FIELD_Y 2147483647
   app_click $RUN_BUTTON_X $RUN_BUTTON_Y
-  xdotool mousemove --window "$WINDOW" 400 40
+  app_move 400 40
   wait_until_status_changes 30 "$WORK/status-ready.png"
   expect_display_changing 60
   xdotool key Escape
@@ -497,7 +523,7 @@ case_drive() {
   # Closed while such a run draws, the window waits for the run, which goes on drawing; Esc
   # ends it, and with it the program, with exit code 0.
   app_click $RUN_BUTTON_X $RUN_BUTTON_Y
-  xdotool mousemove --window "$WINDOW" 400 40
+  app_move 400 40
   wait_until_status_changes 30 "$WORK/status-stopped.png"
   app_close
   expect_display_changing 60

@@ -78,7 +78,7 @@ note "the file on the command line gave the editor Conway's Life"
 carpet=(1 2 3 4 6 8 9 32 36 64 72 101 128 192 197 256 269 288 323 326 332 353 384 389)
 carpetMap=$(python3 "$HELPER" map "${carpet[@]}")
 printf '%s' "$carpetMap" | xclip -selection clipboard -i
-xdotool mousemove --window "$WINDOW" 400 200
+app_move 400 200
 xdotool windowfocus --sync "$WINDOW" key --clearmodifiers ctrl+v
 wait_for_editor 30 "${carpet[@]}"
 note "Ctrl+V took the rule from the X clipboard"
@@ -89,12 +89,13 @@ crop "$WORK/before-run.png" "$WORK/status-before.png" $STATUS_WIDTH $STATUS_HEIG
 app_type $COUNT_FIELD_X $COUNT_FIELD_Y 40
 "$expectedDisplay" "$WORK/expected-40.pgm" 40 "${carpet[@]}"
 app_click $RUN_BUTTON_X $RUN_BUTTON_Y
-xdotool mousemove --window "$WINDOW" 400 200
+app_move 400 200
 wait_until_run_over 60 "$WORK/status-before.png" "$WORK/expected-40.pgm"
 # Copied through the field display's menu: the right button opens it, and its first item,
 # "Copiar", is chosen from the keyboard once the menu's window shows.
 windowsBefore=$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)
-xdotool mousemove --window "$WINDOW" 400 200 click 3
+app_move 400 200
+xdotool click 3
 deadline=$((SECONDS + 30))
 until (($(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l) > windowsBefore)); do
   ((SECONDS < deadline)) || fail "no menu within 30 s of a right click on the field display"

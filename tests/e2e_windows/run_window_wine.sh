@@ -55,16 +55,18 @@ app_start_wine() {
 
 # A Windows edit field selects all of its text with Shift+Home from its end.
 app_type() {
-  xdotool mousemove --window "$WINDOW" "$1" "$2" click 1
+  app_move "$1" "$2"
+  xdotool click 1
   xdotool key --clearmodifiers End shift+Home
   xdotool type --delay 20 "$3"
 }
 
 # Windows centres the whole window, its caption included, while the X window is the client
-# area alone: that lies centred across, and half a caption's height (a caption is at most 40
-# pixels high) below the centre.
+# area and the menu bar: that lies centred across, and half a caption's height (a caption is
+# at most 40 pixels high) below the centre.
 check_window_place() {
-  local centreX=$(((SCREEN_WIDTH - WINDOW_WIDTH) / 2)) centreY=$(((SCREEN_HEIGHT - WINDOW_HEIGHT) / 2))
+  local centreX=$(((SCREEN_WIDTH - WINDOW_OUTER_WIDTH) / 2))
+  local centreY=$(((SCREEN_HEIGHT - WINDOW_OUTER_HEIGHT) / 2))
   (($1 >= centreX - 1 && $1 <= centreX + 1 && $2 > centreY && $2 <= centreY + 20)) ||
     fail "client area is at ($1, $2): not that of a window centred on the screen, caption included (client centred at ($centreX, $centreY))"
 }
@@ -135,7 +137,7 @@ case_keys() {
   done
   app_type $COUNT_FIELD_X $COUNT_FIELD_Y $generations
   # Away from the editor, over the window, which has the keyboard.
-  xdotool mousemove --window "$WINDOW" 400 40
+  app_move 400 40
   sleep 0.5
   # From the count field Tab and Tab reach the editor (a click never gave it the focus):
   # Ctrl+Z there takes back the last click, Right moves the cursor from pattern 0 to 1 and
@@ -227,7 +229,7 @@ windows_path() {
 
 # A shortcut pressed over the window, which has the keyboard while the pointer lies over it.
 app_key() {
-  xdotool mousemove --window "$WINDOW" 400 40
+  app_move 400 40
   xdotool key --clearmodifiers "$1"
 }
 
@@ -343,7 +345,8 @@ case_clipboard() {
   clipboard_put nada
   local before deadline=$((SECONDS + 30)) menu=""
   before=$(xdotool search --onlyvisible --class tessivo2d.exe | sort)
-  xdotool mousemove --window "$WINDOW" 400 200 click 3
+  app_move 400 200
+  xdotool click 3
   while [ -z "$menu" ]; do
     ((SECONDS < deadline)) || fail "no menu within 30 s of a right click on the field display"
     menu=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --class tessivo2d.exe | sort) | head -n1)

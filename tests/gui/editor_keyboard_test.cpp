@@ -283,8 +283,8 @@ TEST_F(EditorKeyboardTest, AnUndoDuringARunAppliesFromTheNextCell) {
 // the rule and the field.
 TEST_F(EditorKeyboardTest, TheTipNamesThePatternAndItsLiveNeighbours) {
   const std::string shortcuts =
-      "\nCtrl+S salva, Ctrl+O abre uma regra, Ctrl+C copia, Ctrl+V cola uma regra, Ctrl+Shift+E "
-      "exporta a imagem";
+      "\nCtrl+C Copiar, Ctrl+V Colar regra, Ctrl+O Abrir regra…, Ctrl+S Salvar…, Ctrl+Shift+E "
+      "Exportar imagem…";
   MoveOverEditor(7, 12);
   EXPECT_EQ(form->Image2->Hint(),
             "Padrão 65 — vivas: acima à direita, abaixo à direita" + shortcuts);

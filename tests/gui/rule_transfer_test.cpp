@@ -198,7 +198,7 @@ TEST_F(RuleTransferTest, DuringARunOnlyTheRuleCanComeIn) {
   std::vector<std::vector<bool>> menuStates;
   Application->OnPopupMenu = [&](const std::vector<TMenuItem>& items) {
     std::vector<bool> enabled;
-    for (const TMenuItem& item : items) enabled.push_back(item.Enabled);
+    for (const TMenuItem& item : items) enabled.push_back(item.IsEnabled());
     menuStates.push_back(enabled);
     return -1;
   };
@@ -233,7 +233,9 @@ TEST_F(RuleTransferTest, DuringARunOnlyTheRuleCanComeIn) {
 TEST_F(RuleTransferTest, TheDisplaysMenuOffersEachCommandWithItsShortcut) {
   std::vector<std::pair<std::string, std::string>> shown;
   Application->OnPopupMenu = [&](const std::vector<TMenuItem>& items) {
-    for (const TMenuItem& item : items) shown.emplace_back(item.Caption, item.ShortCut);
+    for (const TMenuItem& item : items) {
+      shown.emplace_back(CaptionText(item.Caption), ShortCutText(item.ShortCuts.front()));
+    }
     return 0;  // Copiar
   };
   Clipboard()->SetAsText("");

@@ -49,9 +49,12 @@ TEST_F(QtAccessibilityTest, TheWindowIsAFrameAndTheSquaresOneGroupWithoutTheBeve
   EXPECT_EQ(window->role(), QAccessible::Window);
   EXPECT_EQ(window->text(QAccessible::Name).toStdString(), "Tessivo - 2D (versão 1.0)");
   using R = QAccessible::Role;
+  // The menu bar, then the client area with the controls.
+  const std::vector<std::pair<R, std::string>> frame = {{R::MenuBar, ""}, {R::Client, ""}};
+  ASSERT_EQ(Outline(window), frame);
   const std::vector<std::pair<R, std::string>> top = {
       {R::Grouping, "Regra"}, {R::Graphic, "Campo de células"}, {R::StatusBar, ""}};
-  EXPECT_EQ(Outline(window), top);
+  EXPECT_EQ(Outline(window->child(1)), top);
   const std::vector<std::pair<R, std::string>> box = {
       {R::Grouping, "Quadrados do padrão 0 — todos brancos"},
       {R::Table, "Editor da regra"},
@@ -96,7 +99,10 @@ TEST_F(QtAccessibilityTest, TheEditorIsATableOfTheCheckablePatterns) {
     ASSERT_NE(cell, nullptr) << pattern;
     EXPECT_EQ(cell, editor->child(pattern)) << pattern;
     EXPECT_EQ(editor->indexOfChild(cell), pattern);
-    EXPECT_EQ(cell->role(), QAccessible::Cell);
+    // A check box, whose one action toggles it: a screen reader then says its state.
+    EXPECT_EQ(cell->role(), QAccessible::CheckBox);
+    ASSERT_NE(cell->actionInterface(), nullptr);
+    EXPECT_EQ(cell->actionInterface()->actionNames(), QStringList{"toggle"});
     EXPECT_EQ(cell->text(QAccessible::Name).toStdString(), "Padrão " + std::to_string(pattern));
     EXPECT_EQ(cell->text(QAccessible::Description).toStdString(), PatternNeighbourhood(pattern));
     EXPECT_TRUE(cell->state().checkable);
@@ -116,6 +122,12 @@ TEST_F(QtAccessibilityTest, TheEditorIsATableOfTheCheckablePatterns) {
   driver->PressKey(KeyOfLetter('z'), ssCtrl);
   EXPECT_FALSE(EditorCell(65)->state().checked);
   driver->PressKey(KeyOfLetter('y'), ssCtrl);
+  EXPECT_TRUE(EditorCell(65)->state().checked);
+  // Toggled by assistive technology as a click does: one undo step.
+  EditorCell(66)->actionInterface()->doAction("toggle");
+  EXPECT_TRUE(EditorCell(66)->state().checked);
+  driver->PressKey(KeyOfLetter('z'), ssCtrl);
+  EXPECT_FALSE(EditorCell(66)->state().checked);
   EXPECT_TRUE(EditorCell(65)->state().checked);
   // A random rule: every cell as the rule has it.
   RandomRule("85");

@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
@@ -45,11 +46,20 @@ class QtWindowTest : public WindowTest {
   }
 };
 
+// The client area keeps its designed size; the window grows by the menu bar's height.
 TEST_F(QtWindowTest, IsFixedCentredAndTitledExactly) {
   EXPECT_EQ(Window()->windowTitle().toStdString(), "Tessivo - 2D (versão 1.0)");
-  EXPECT_EQ(Window()->size(), QSize(660, 488));
-  EXPECT_EQ(Window()->minimumSize(), QSize(660, 488));
-  EXPECT_EQ(Window()->maximumSize(), QSize(660, 488));
+  EXPECT_EQ(form->ClientWidth(), 660);
+  EXPECT_EQ(form->ClientHeight(), 488);
+  const QMenuBar* menuBar = Window()->findChild<QMenuBar*>();
+  ASSERT_NE(menuBar, nullptr);
+  const QSize whole(660, 488 + menuBar->height());
+  EXPECT_GT(menuBar->height(), 0);
+  EXPECT_EQ(Window()->size(), whole);
+  EXPECT_EQ(Window()->minimumSize(), whole);
+  EXPECT_EQ(Window()->maximumSize(), whole);
+  EXPECT_EQ(Widget(*form->StatusBar1)->mapTo(Window(), QPoint(0, 0)),
+            QPoint(0, menuBar->height() + 463));
   EXPECT_FALSE(Window()->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(Window()->windowFlags() & Qt::WindowMinimizeButtonHint);
   const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
@@ -234,14 +244,16 @@ TEST_F(QtTransferTest, TheMenuShowsTheShortcutsAndGreysWhatCannotBeDone) {
   QStringList shown;
   WhenShown([] { return QApplication::activePopupWidget(); },
             [&](QWidget* popup) {
-              for (const QAction* action : popup->actions()) shown << action->text();
+              for (const QAction* action : popup->actions()) {
+                shown << action->text() + '\t' + action->shortcut().toString();
+              }
               auto* menu = qobject_cast<QMenu*>(popup);
               ASSERT_NE(menu, nullptr);
               menu->close();
             });
   driver->MouseClick(*form->Image1, mbRight, {10, 10});
-  EXPECT_EQ(shown, (QStringList{"Copiar\tCtrl+C", "Colar regra\tCtrl+V", "Abrir regra…\tCtrl+O",
-                                "Salvar…\tCtrl+S", "Exportar imagem…\tCtrl+Shift+E"}));
+  EXPECT_EQ(shown, (QStringList{"&Copiar\tCtrl+C", "Co&lar regra\tCtrl+V", "&Abrir regra…\tCtrl+O",
+                                "&Salvar…\tCtrl+S", "E&xportar imagem…\tCtrl+Shift+E"}));
 }
 
 TEST_F(QtTransferTest, TheExportedPngHoldsExactlyTheDisplaysPixels) {

@@ -107,15 +107,19 @@ class EventRecorder {
     recorder = this;
     hook_ = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_NAMECHANGE, nullptr, Record,
                             GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
+    alertHook_ =
+        SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, Record,
+                        GetCurrentProcessId(), GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
   }
   ~EventRecorder() {
     if (hook_) UnhookWinEvent(hook_);
+    if (alertHook_) UnhookWinEvent(alertHook_);
     recorder = nullptr;
   }
   EventRecorder(const EventRecorder&) = delete;
   EventRecorder& operator=(const EventRecorder&) = delete;
 
-  bool Hooked() const { return hook_ != nullptr; }
+  bool Hooked() const { return hook_ != nullptr && alertHook_ != nullptr; }
   // The children of `hwnd`'s client area that `event` named, in order.
   std::vector<LONG> ChildrenOf(DWORD event, HWND hwnd) const {
     std::vector<LONG> children;
@@ -135,6 +139,7 @@ class EventRecorder {
   static inline EventRecorder* recorder = nullptr;
 
   HWINEVENTHOOK hook_ = nullptr;
+  HWINEVENTHOOK alertHook_ = nullptr;
 };
 
 class Win32AccessibilityTest : public WindowTest {
@@ -178,7 +183,7 @@ TEST_F(Win32AccessibilityTest, EveryControlHasItsName) {
   EXPECT_EQ(Accessible(Window(*form)).Name(), L"Tessivo - 2D (versão 1.0)");
   // The editor says how it is worked.
   const std::wstring keys = Accessible(Window(*form->Image2)).Description();
-  EXPECT_NE(keys.find(L"as setas movem o cursor"), std::wstring::npos) << keys.size();
+  EXPECT_NE(keys.find(L"Seta para a esquerda move o cursor"), std::wstring::npos) << keys.size();
 }
 
 TEST_F(Win32AccessibilityTest, TheEditorIsATableOfThePatternsCells) {
@@ -208,7 +213,8 @@ TEST_F(Win32AccessibilityTest, TheEditorIsATableOfThePatternsCells) {
     const LONG child = CellOf(c.pattern);
     EXPECT_EQ(editor.Name(child), c.name);
     EXPECT_EQ(editor.Description(child), c.description);
-    EXPECT_EQ(editor.Role(child), ROLE_SYSTEM_CELL);
+    // A check button, whose default action toggles it.
+    EXPECT_EQ(editor.Role(child), ROLE_SYSTEM_CHECKBUTTON);
     EXPECT_EQ(editor.State(child) & (STATE_SYSTEM_CHECKED | STATE_SYSTEM_FOCUSABLE),
               (c.checked ? STATE_SYSTEM_CHECKED : 0) | STATE_SYSTEM_FOCUSABLE);
   }
@@ -308,13 +314,48 @@ TEST_F(Win32AccessibilityTest, ScreenReadersHearTheCursorTheStatesAndTheStatusLi
   ASSERT_FALSE(changed.empty());
   EXPECT_EQ(recorder.ChildrenOf(EVENT_OBJECT_STATECHANGE, editor), changed);
 
-  // A run: the status line's name changes as it starts and as it ends.
+  // A run: the status line's name changes as it starts and as it ends, and each new line is
+  // an alert, which screen readers say as it comes.
   recorder.events.clear();
   Run("5");
   driver->Wait(0);
   const HWND status = Window(*form->StatusBar1);
   EXPECT_GE(recorder.ChildrenOf(EVENT_OBJECT_NAMECHANGE, status).size(), 2u);
   EXPECT_EQ(Accessible(status).Name(), L"Pronto");
+  const std::vector<LONG> alerts = recorder.ChildrenOf(EVENT_SYSTEM_ALERT, status);
+  ASSERT_EQ(alerts.size(), 2u) << "\"Desenhando ...\" and \"Pronto\"";
+  IAccessible* alert = nullptr;
+  VARIANT child;
+  VariantInit(&child);
+  ASSERT_EQ(AccessibleObjectFromEvent(status, OBJID_CLIENT, alerts.back(), &alert, &child), S_OK);
+  VARIANT role;
+  VariantInit(&role);
+  EXPECT_EQ(alert->get_accRole(child, &role), S_OK);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_ALERT);
+  BSTR name = nullptr;
+  ASSERT_EQ(alert->get_accName(child, &name), S_OK);
+  EXPECT_EQ(std::wstring(name ? name : L""), L"Pronto");
+  SysFreeString(name);
+  alert->Release();
+}
+
+// A screen reader's default action on a cell toggles it, as a click does: one undo step.
+TEST_F(Win32AccessibilityTest, ACellsDefaultActionTogglesIt) {
+  const Accessible editor(Window(*form->Image2));
+  ASSERT_TRUE(editor);
+  VARIANT cell;
+  VariantInit(&cell);
+  cell.vt = VT_I4;
+  cell.lVal = CellOf(70);
+  BSTR action = nullptr;
+  ASSERT_EQ(editor->get_accDefaultAction(cell, &action), S_OK);
+  EXPECT_EQ(std::wstring(action ? action : L""), L"Inverter");
+  SysFreeString(action);
+  ASSERT_EQ(editor->accDoDefaultAction(cell), S_OK);
+  EXPECT_EQ(form->Rule().NextState(70), 1);
+  EXPECT_NE(editor.State(CellOf(70)) & STATE_SYSTEM_CHECKED, 0);
+  driver->PressKey(KeyOfLetter('z'), ssCtrl);
+  EXPECT_EQ(form->Rule().NextState(70), 0);
 }
 
 }  // namespace

@@ -275,10 +275,13 @@ struct ShownItem {
 };
 
 TEST_F(Win32WindowCommandsTest, TheContextMenuShowsItsItemsAtThePointAndGivesTheChoice) {
-  const std::vector<TMenuItem> items = {{"Copiar", "Ctrl+C", true, nullptr},
-                                        {"Colar regra", "Ctrl+V", false, nullptr},
-                                        {"Salvar…", "Ctrl+S", true, nullptr},
-                                        {"Sem atalho", "", true, nullptr}};
+  const std::vector<TMenuItem> items = {
+      {.Caption = "Copiar", .ShortCuts = {ShortCut('C', ssCtrl)}},
+      {.Caption = "Colar regra",
+       .ShortCuts = {ShortCut('V', ssCtrl)},
+       .Enabled = [] { return false; }},
+      {.Caption = "Salvar…", .ShortCuts = {ShortCut('S', ssCtrl)}},
+      {.Caption = "Sem atalho"}};
   const std::vector<ShownItem> expected = {{L"Copiar\tCtrl+C", false},
                                            {L"Colar regra\tCtrl+V", true},
                                            {L"Salvar…\tCtrl+S", false},
@@ -381,38 +384,6 @@ TEST_F(Win32WindowCommandsTest, FilesDroppedOnTheWindowReachTheFormWhateverTheir
   SendMessageW(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(names)), 0);
   ASSERT_EQ(dropped.size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(dropped[i].wstring(), names[i]);
-}
-
-TEST_F(Win32WindowCommandsTest, ATextFieldKeepsItsEditingShortcutsAndPassesTheOthersToTheForm) {
-  std::vector<std::pair<TKey, TShiftState>> reached;
-  form->OnKeyDown = [&](TKey key, TShiftState shift) { reached.emplace_back(key, shift); };
-  struct Case {
-    char letter;
-    TShiftState shift;
-    bool reachesTheForm;
-  };
-  const Case cases[] = {
-      {'c', ssCtrl, false},           {'v', ssCtrl, false},         {'x', ssCtrl, false},
-      {'z', ssCtrl, false},           {'y', ssCtrl, false},         {'a', ssCtrl, false},
-      {'z', ssCtrl | ssShift, false}, {'s', ssCtrl, true},          {'o', ssCtrl, true},
-      {'e', ssCtrl | ssShift, true},  {'e', ssCtrl | ssAlt, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(1, c.letter) + " " + std::to_string(c.shift));
-    // From the text field; and from a button, where every shortcut is the form's.
-    for (TControl* focus :
-         {static_cast<TControl*>(form->Edit1), static_cast<TControl*>(form->Button1)}) {
-      reached.clear();
-      focus->SetFocus();
-      driver->PressKey(KeyOfLetter(c.letter), c.shift);
-      const bool expected = focus == form->Button1 ? !(c.shift & ssAlt) : c.reachesTheForm;
-      EXPECT_EQ(reached.size(), expected ? 1u : 0u) << focus->Name();
-      if (expected && !reached.empty()) {
-        EXPECT_EQ(reached[0].first, KeyOfLetter(c.letter));
-        EXPECT_EQ(reached[0].second, c.shift);
-      }
-    }
-  }
 }
 
 }  // namespace

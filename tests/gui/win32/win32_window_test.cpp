@@ -292,8 +292,8 @@ TEST_F(Win32WindowTest, EnterAndSpaceClickTheFocusedButton) {
 
 TEST_F(Win32WindowTest, TheEditorsTipIsAToolOfTheFormsTooltipThatFollowsThePointer) {
   const std::wstring shortcuts =
-      L"\nCtrl+S salva, Ctrl+O abre uma regra, Ctrl+C copia, Ctrl+V cola uma regra, "
-      L"Ctrl+Shift+E exporta a imagem";
+      L"\nCtrl+C Copiar, Ctrl+V Colar regra, Ctrl+O Abrir regra\u2026, Ctrl+S Salvar\u2026, "
+      L"Ctrl+Shift+E Exportar imagem\u2026";
   MoveOverEditor(7, 12);
   EXPECT_EQ(TipOf(*form->Image2),
             L"Padrão 65 — vivas: acima à direita, abaixo à direita" + shortcuts);

@@ -1,0 +1,13 @@
+#pragma once
+
+// Message boxes: a text with an icon that says what kind of message it is, and the buttons
+// that answer it, titled with the application's title, over the main form.
+
+#include <string>
+
+enum class TMsgDlgType { Error, Information, Confirmation };
+enum class TMsgDlgButtons { Ok, YesNo };
+enum class TModalResult { Ok, Yes, No };
+
+// Shows the box and returns the button chosen; closing a Yes/No box otherwise answers No.
+TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# What a real screen reader says of the program on Linux: GNOME's Orca, headless on a virtual
+# X screen, its speech written to a file by speech-dispatcher instead of a sound card, while
+# xdotool works the window as a blind user would (tests/e2e/screen_reader_check.py). The
+# transcript is printed at the end.
+#
+#   screen_reader.sh PROGRAM
+#
+# Runs in a D-Bus session of its own (dbus-run-session), with folders of its own for Orca's
+# settings and speech-dispatcher's, all removed at the end. Orca speaks the locale it runs in:
+# pt_BR.UTF-8 must be generated (scripts/install-dependencies.sh does).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+[ $# -eq 1 ] || { echo "usage: $0 PROGRAM" >&2; exit 2; }
+program=$1
+
+if [ -z "${TESSIVO_OWN_SESSION_BUS:-}" ]; then
+  command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session is missing (scripts/install-dependencies.sh installs it)" >&2; exit 1; }
+  exec env TESSIVO_OWN_SESSION_BUS=1 dbus-run-session -- bash "$0" "$@"
+fi
+
+# shellcheck source=run_window.sh
+source "$here/run_window.sh"
+[ -x "$program" ] || fail "no program at $program"
+for tool in orca speech-dispatcher twm gdbus; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-dependencies.sh installs it)"
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+  fail "python3-pyatspi is missing (scripts/install-dependencies.sh installs it)"
+locale -a 2>/dev/null | grep -qix 'pt_BR.utf8' ||
+  fail "the locale pt_BR.UTF-8 is not generated (scripts/install-dependencies.sh generates it)"
+
+session_begin
+ORCA_PID="" WM_PID=""
+# shellcheck disable=SC2317  # run by the EXIT trap
+stop_screen_reader() {
+  if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; fi
+  # Orca ends cleanly on SIGTERM, and only then writes the rest of its debug file.
+  if [ -n "$ORCA_PID" ]; then
+    kill "$ORCA_PID" 2>/dev/null || true
+    wait "$ORCA_PID" 2>/dev/null || true
+  fi
+  local pidFile
+  for pidFile in "$XDG_RUNTIME_DIR"/speech-dispatcher/pid/*.pid; do
+    [ -f "$pidFile" ] && kill "$(cat "$pidFile")" 2>/dev/null || true
+  done
+  if [ -n "$WM_PID" ]; then kill "$WM_PID" 2>/dev/null || true; fi
+  session_cleanup
+}
+trap stop_screen_reader EXIT
+
+xsession_start
+export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_CACHE_HOME="$WORK/cache"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher/modules" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" \
+  "$WORK/orca"
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+SPOKEN="$WORK/spoken.txt"
+: >"$SPOKEN"
+
+# speech-dispatcher with one output module, which appends every utterance to a file as a line
+# of its own; sound goes nowhere.
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'CONF'
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "transcript" "sd_generic" "transcript.conf"
+DefaultModule transcript
+DefaultLanguage "pt"
+CONF
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/modules/transcript.conf" <<'CONF'
+GenericExecuteSynth "{ printf %s \'$DATA\'; echo; } >> SPOKEN"
+AddVoice "pt" "MALE1" "pt"
+GenericLanguage "pt" "pt" "utf-8"
+CONF
+sed -i "s|SPOKEN|$SPOKEN|" "$XDG_CONFIG_HOME/speech-dispatcher/modules/transcript.conf"
+
+# A window manager, so that the window can be given the focus; the accessibility bus, on.
+twm >/dev/null 2>&1 &
+WM_PID=$!
+gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+  --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null
+
+LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 orca --debug-file="$WORK/orca.log" -u "$WORK/orca" \
+  >"$WORK/orca.out" 2>&1 &
+ORCA_PID=$!
+note "Orca (pid $ORCA_PID) speaking to $SPOKEN"
+
+# The program learns of Orca's listeners as it starts: it starts once Orca has registered them
+# and has spoken, which also shows that its speech reaches the transcript.
+/usr/bin/python3 "$here/screen_reader_check.py" wait-for-orca "$SPOKEN"
+
+app_start env DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+  XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
+app_wait_window 30
+/usr/bin/python3 "$here/screen_reader_check.py" check "$SPOKEN" "$WINDOW" "$CLIENT_TOP"

@@ -1,0 +1,188 @@
+"""What Orca says of the program, from the transcript speech-dispatcher writes.
+
+    screen_reader_check.py wait-for-orca TRANSCRIPT
+        returns once Orca listens for events and has spoken into TRANSCRIPT;
+    screen_reader_check.py check TRANSCRIPT WINDOW CLIENT_TOP
+        works the program's window (X window WINDOW, client area CLIENT_TOP pixels down into
+        it) with xdotool as a blind user would, and checks what Orca says after each step.
+
+Every wait is for something to be said (or for Orca to be ready), up to a generous bound; no
+verdict depends on how fast the machine is. Each step's speech is looked for after the line
+the transcript had reached when the step began.
+"""
+
+import re
+import subprocess
+import sys
+import time
+
+TIMEOUT = 90  # seconds, for anything to be said
+TITLE = "Tessivo - 2D (versão 1.0)"
+ENDLESS = 2147483647
+# Client coordinates of what the check clicks.
+PERCENT_FIELD = (316, 70)
+COUNT_FIELD = (316, 90)
+RUN_BUTTON = (200, 88)
+RANDOM_BUTTON = (200, 72)
+EDITOR, PITCH = (8, 16), 5
+
+
+def fail(message):
+    print(f"FAIL: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def note(message):
+    print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
+
+
+def matches(wanted, line):
+    """A text wanted in the line, or a test of the line."""
+    return wanted(line) if callable(wanted) else wanted in line
+
+
+class Transcript:
+    def __init__(self, path):
+        self.path = path
+
+    def lines(self):
+        with open(self.path, encoding="utf-8", errors="replace") as spoken:
+            return [line.strip() for line in spoken.read().splitlines() if line.strip()]
+
+    def mark(self):
+        return len(self.lines())
+
+    def wait_for(self, since, wanted, what):
+        """Waits until the texts in `wanted` have been said after line `since`, in that order,
+        each in a line of its own or as part of one; returns the lines said since."""
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            said = self.lines()[since:]
+            at = 0
+            for line in said:
+                if at < len(wanted) and matches(wanted[at], line):
+                    at += 1
+            if at == len(wanted):
+                return said
+            if time.monotonic() > deadline:
+                fail(f"{what}: not said within {TIMEOUT} s; said: {said[-20:]}")
+            time.sleep(0.1)
+
+
+def registered_events():
+    address = subprocess.run(
+        ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+         "--method", "org.a11y.Bus.GetAddress"], check=True, capture_output=True, text=True)
+    bus = re.search(r"'([^']*)'", address.stdout).group(1)
+    events = subprocess.run(
+        ["gdbus", "call", "--address", bus, "--dest", "org.a11y.atspi.Registry",
+         "--object-path", "/org/a11y/atspi/registry",
+         "--method", "org.a11y.atspi.Registry.GetRegisteredEvents"],
+        capture_output=True, text=True)
+    return events.stdout if events.returncode == 0 else ""
+
+
+def wait_for_orca(transcript):
+    deadline = time.monotonic() + TIMEOUT
+    while "focus" not in registered_events().lower():
+        if time.monotonic() > deadline:
+            fail(f"Orca registered no listeners within {TIMEOUT} s")
+        time.sleep(0.2)
+    transcript.wait_for(0, ["Leitor de tela ativado"], "Orca's greeting")
+    note("Orca listens, and speaks into the transcript")
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True)
+
+
+def key(name):
+    xdotool("key", "--clearmodifiers", name)
+
+
+def click(window, client_top, x, y):
+    xdotool("mousemove", "--window", window, str(x), str(client_top + y), "click", "1")
+
+
+def pattern_names(lines):
+    return [int(number) for line in lines for number in re.findall(r"Padrão (\d+)", line)]
+
+
+def checked(line):
+    return re.fullmatch(r"selecionada\.?", line) is not None
+
+
+def check(transcript, window, client_top):
+    def at(point):
+        click(window, client_top, *point)
+
+    def step(action, wanted, what):
+        since = transcript.mark()
+        action()
+        return transcript.wait_for(since, wanted, what)
+
+    step(lambda: xdotool("windowfocus", "--sync", window), [TITLE], "the window's title")
+    note("the window is announced by its title")
+
+    # Pattern 1 lives (a click on its cell), and Interações asks for a run that only Esc ends.
+    at((EDITOR[0] + PITCH * 1 + 2, EDITOR[1] + 2))
+    step(lambda: (at(COUNT_FIELD), key("ctrl+a"), xdotool("type", "--delay", "30", str(ENDLESS))),
+         ["Interações"], "the count field")
+
+    said = step(lambda: (at(PERCENT_FIELD), key("Tab")),
+                ["Editor da regra", "tabela com 16 linhas 32 colunas",
+                 "Padrão 0 caixa de seleção não selecionada", "nenhuma viva"],
+                "entering the editor")
+    note(f"Tab into the editor: {said}")
+    said = step(lambda: key("Right"),
+                ["Padrão 1 caixa de seleção selecionada", "vivas: acima à direita"],
+                "Right onto a live pattern")
+    note(f"Right, a live pattern: {said}")
+    said = step(lambda: key("Right"),
+                ["Padrão 2 caixa de seleção não selecionada", "vivas: acima"],
+                "Right onto a dead pattern")
+    note(f"Right, a dead pattern: {said}")
+    said = step(lambda: key("Down"),
+                ["Padrão 34 caixa de seleção não selecionada", "vivas:"],
+                "Down to the pattern below")
+    if pattern_names(said) != [34]:
+        fail(f"Down read {pattern_names(said)}, not the one cell landed on: {said}")
+    note(f"Down, the cell landed on alone: {said}")
+    said = step(lambda: key("space"), [checked], "Space's new state")
+    note(f"Space: {said}")
+    said = step(lambda: key("space"), ["não selecionada"], "a second Space's new state")
+    note(f"Space again: {said}")
+
+    # From the editor, the last control, Tab goes round to "Executar".
+    step(lambda: key("Tab"), ["Executar"], "the focus on Executar")
+    said = step(lambda: key("Return"), ["Desenhando"], "a run's start on Enter")
+    note(f"Enter on Executar: {said}")
+    said = step(lambda: key("Escape"), [f"Interrompido na geração"], "the stop on Esc")
+    stopped = next(line for line in said if "Interrompido na geração" in line)
+    if not re.search(rf"Interrompido na geração \d+ de {ENDLESS}", stopped):
+        fail(f"the stop reads {stopped!r}")
+    note(f"Esc: {said}")
+
+    step(lambda: (at(COUNT_FIELD), key("ctrl+a"), xdotool("type", "--delay", "30", "30")),
+         ["Interações"], "the count field")
+    said = step(lambda: at(RUN_BUTTON), ["Pronto"], "a run's end")
+    note(f"a run of 30 generations: {said}")
+
+    # A random rule changes some 180 cells; the focus moved at once after it is heard.
+    said = step(lambda: (at(RANDOM_BUTTON), key("Tab")), ["Interações"],
+                "the focus moved right after Aleatório")
+    note(f"Aleatório, then Tab at once: {said}")
+    print("PASS: what Orca says")
+
+
+def main():
+    if len(sys.argv) >= 3 and sys.argv[1] == "wait-for-orca":
+        wait_for_orca(Transcript(sys.argv[2]))
+    elif len(sys.argv) == 5 and sys.argv[1] == "check":
+        check(Transcript(sys.argv[2]), sys.argv[3], int(sys.argv[4]))
+    else:
+        fail(f"usage: {sys.argv[0]} wait-for-orca TRANSCRIPT | check TRANSCRIPT WINDOW CLIENT_TOP")
+
+
+if __name__ == "__main__":
+    main()

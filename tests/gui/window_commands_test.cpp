@@ -1,0 +1,154 @@
+// The window's commands as the menu bar and the keys reach them: every command of the table is
+// in the menus with its shortcut, greyed while it is unavailable, and its keys then do nothing;
+// the keys reach the commands from every control but the ones a text field keeps.
+
+#include <set>
+
+#include "clipboard.h"
+#include "commands.h"
+#include "rule_text.h"
+#include "window_fixture.h"
+
+namespace tessivo::testing {
+namespace {
+
+class WindowCommandsTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    Application->OnFileDialog = [this](const TFileDialogRequest& request) {
+      dialogs.push_back(request.Title);
+      return std::optional<std::filesystem::path>();
+    };
+  }
+  void TearDown() override {
+    Application->OnFileDialog = nullptr;
+    Application->OnMessageDlg = nullptr;
+    WindowTest::TearDown();
+  }
+
+  // The menu bar's item of that caption (without its &) under the menu of that caption.
+  const TMenuItem* MenuItem(const std::string& menu, const std::string& item) const {
+    for (const TMenuItem& top : form->Menu()) {
+      if (CaptionText(top.Caption) != menu) continue;
+      for (const TMenuItem& entry : top.Items) {
+        if (CaptionText(entry.Caption) == item) return &entry;
+      }
+    }
+    return nullptr;
+  }
+
+  std::vector<std::string> dialogs;
+};
+
+TEST_F(WindowCommandsTest, EveryCommandWithAMenuIsThereWithItsShortcuts) {
+  std::vector<std::string> menus;
+  for (const TMenuItem& top : form->Menu()) menus.push_back(CaptionText(top.Caption));
+  EXPECT_EQ(menus, (std::vector<std::string>{"Arquivo", "Editar", "Executar", "Regra", "Ajuda"}));
+  int inMenus = 0;
+  for (const TCommand& command : Commands()) {
+    if (command.Menu.empty()) continue;
+    ++inMenus;
+    const TMenuItem* item = MenuItem(CaptionText(command.Menu), CaptionText(command.Caption));
+    ASSERT_NE(item, nullptr) << MenuPath(command);
+    EXPECT_EQ(item->ShortCuts, command.ShortCuts) << MenuPath(command);
+  }
+  EXPECT_GE(inMenus, 13);
+  const TMenuItem* save = MenuItem("Arquivo", "Salvar…");
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(CaptionWithShortCut(*save), "&Salvar…\tCtrl+S");
+}
+
+// Unavailable: greyed in the menu, and its keys do nothing; from the same test.
+TEST_F(WindowCommandsTest, WhatARunMakesUnavailableIsGreyedAndItsKeysDoNothing) {
+  const TMenuItem* save = MenuItem("Arquivo", "Salvar…");
+  const TMenuItem* stop = MenuItem("Executar", "Interromper");
+  const TMenuItem* undo = MenuItem("Editar", "Desfazer");
+  ASSERT_TRUE(save && stop && undo);
+  EXPECT_TRUE(save->IsEnabled());
+  EXPECT_FALSE(stop->IsEnabled());
+  EXPECT_FALSE(undo->IsEnabled()) << "nothing to undo yet";
+  bool sawRun = false;
+  {
+    AtEveryYield atYield([&](int yield) {
+      if (yield != 2) return;
+      sawRun = true;
+      EXPECT_FALSE(save->IsEnabled());
+      EXPECT_TRUE(stop->IsEnabled());
+      driver->PressKey(KeyOfLetter('s'), ssCtrl);
+      driver->PressKey(KeyOfLetter('e'), ssCtrl | ssShift);
+    });
+    Run("4");
+  }
+  EXPECT_TRUE(sawRun);
+  EXPECT_TRUE(dialogs.empty()) << "no save or export dialog while a run draws";
+  EXPECT_TRUE(save->IsEnabled());
+  EXPECT_FALSE(stop->IsEnabled());
+  ClickPatterns({7});
+  EXPECT_TRUE(undo->IsEnabled());
+}
+
+TEST_F(WindowCommandsTest, ChoosingAMenuItemRunsItsCommand) {
+  ClickPatterns({7, 9});
+  ChooseMenuItem(*MenuItem("Editar", "Desfazer"));
+  EXPECT_EQ(form->Rule().Patterns(), RuleStates().set(7));
+  ChooseMenuItem(*MenuItem("Editar", "Refazer"));
+  EXPECT_EQ(form->Rule().Patterns(), RuleStates().set(7).set(9));
+  ChooseMenuItem(*MenuItem("Arquivo", "Abrir regra…"));
+  EXPECT_EQ(dialogs, std::vector<std::string>{"Abrir regra"});
+  std::vector<std::string> shown;
+  Application->OnMessageDlg = [&](const std::string& text, TMsgDlgType, TMsgDlgButtons) {
+    shown.push_back(text);
+    return TModalResult::Ok;
+  };
+  ChooseMenuItem(*MenuItem("Ajuda", "Sobre o Tessivo 2D"));
+  ChooseMenuItem(*MenuItem("Ajuda", "Atalhos do teclado"));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].rfind("Tessivo 2D ", 0), 0u) << shown[0];
+  EXPECT_NE(shown[0].find("Licença MIT"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[1].find("Ctrl+S: Salvar…"), std::string::npos) << shown[1];
+}
+
+// From a text field the window's shortcuts still run their commands, but for the keys the
+// field keeps (its copy, paste, undo, select all); from a button every shortcut is the
+// window's.
+TEST_F(WindowCommandsTest, ATextFieldKeepsItsEditingKeysAndPassesTheWindowsShortcuts) {
+  struct Case {
+    char letter;
+    TShiftState shift;
+    const char* dialog;  // the command's dialog, if it has one
+  };
+  const Case dialogsByKey[] = {{'s', ssCtrl, "Salvar"},
+                               {'o', ssCtrl, "Abrir regra"},
+                               {'e', ssCtrl | ssShift, "Exportar imagem"},
+                               {'e', ssCtrl | ssAlt, nullptr}};
+  for (TControl* focus :
+       {static_cast<TControl*>(form->Edit1), static_cast<TControl*>(form->Button1)}) {
+    for (const Case& c : dialogsByKey) {
+      SCOPED_TRACE(focus->Name() + " " + c.letter);
+      dialogs.clear();
+      focus->SetFocus();
+      driver->PressKey(KeyOfLetter(c.letter), c.shift);
+      EXPECT_EQ(dialogs,
+                c.dialog ? std::vector<std::string>{c.dialog} : std::vector<std::string>{});
+    }
+  }
+  // Ctrl+V pastes text into the field, and a rule from the button.
+  Clipboard()->SetAsText("B3/S23");
+  form->Edit1->SetFocus();
+  driver->PressKey(KeyOfLetter('v'), ssCtrl);
+  EXPECT_EQ(form->Rule().Patterns(), RuleStates{});
+  form->Button1->SetFocus();
+  driver->PressKey(KeyOfLetter('v'), ssCtrl);
+  EXPECT_EQ(form->Rule().Patterns(), ReadRuleText("B3/S23").Value());
+  // Ctrl+Z undoes typing in the field, and the rule from the button.
+  form->Edit1->SetFocus();
+  driver->PressKey(KeyOfLetter('z'), ssCtrl);
+  EXPECT_EQ(form->Rule().Patterns(), ReadRuleText("B3/S23").Value());
+  form->Button1->SetFocus();
+  driver->PressKey(KeyOfLetter('z'), ssCtrl);
+  EXPECT_EQ(form->Rule().Patterns(), RuleStates{});
+}
+
+}  // namespace
+}  // namespace tessivo::testing

@@ -1,0 +1,87 @@
+#pragma once
+
+// Every command of the program's window, once: where the menu bar shows it, its caption with
+// the letter that chooses it, its keys, and what it does in a few words. The menu bar, the
+// field display's context menu, the keyboard, the editor's tip and its description for a
+// screen reader, the list of shortcuts (Ajuda › Atalhos do teclado), the README and the man
+// page all come from this table; the window binds each command to what it does
+// (action_list.h).
+
+#include <string>
+#include <vector>
+
+#include "shortcut.h"
+
+enum class TCommandId {
+  OpenRule,
+  Save,
+  ExportImage,
+  Quit,
+  Undo,
+  Redo,
+  Copy,
+  PasteRule,
+  Run,
+  Stop,
+  RandomRule,
+  ShortcutList,
+  About,
+  // The rule editor's keys, while it has the focus.
+  CursorLeft,
+  CursorRight,
+  CursorUp,
+  CursorDown,
+  CursorRowStart,
+  CursorRowEnd,
+  CursorColumnTop,
+  CursorColumnBottom,
+  FlipCell,
+};
+
+// Where a command's keys work: anywhere in the window, or in the rule editor while it has
+// the focus.
+enum class TCommandScope { Window, Editor };
+
+struct TCommand {
+  TCommandId Id{};
+  // The menu bar's menu ("&Arquivo"), and the submenu within it; empty: in no menu.
+  std::string Menu{};
+  std::string SubMenu{};
+  // "&Salvar…": the letter after & chooses it in its menu.
+  std::string Caption{};
+  std::vector<TShortCut> ShortCuts{};
+  // What it does, after its keys in the tip and in the lists of shortcuts: "salva a regra e o
+  // campo como RLE".
+  std::string Does{};
+  TCommandScope Scope = TCommandScope::Window;
+  // A line in the menu before it.
+  bool SeparatorBefore = false;
+  // One choice of several in its menu or submenu: a dot marks the one in force.
+  bool RadioItem = false;
+  // A mark shows whether it is on.
+  bool Toggle = false;
+};
+
+// The commands, in the order the menus show them.
+const std::vector<TCommand>& Commands();
+const TCommand& CommandOf(TCommandId id);
+
+// The field display's context menu, in its order: what keeps the rule and the field.
+const std::vector<TCommandId>& ContextMenuCommands();
+
+// The command's keys as the lists write them: "Ctrl+Shift+Z ou Ctrl+Y".
+std::string KeysText(const TCommand& command);
+// The command's place in the menus: "Arquivo › Salvar…"; empty for none.
+std::string MenuPath(const TCommand& command);
+
+// "Ctrl+C Copiar, Ctrl+V Colar regra, …": the context menu's commands, for the editor's tip.
+std::string ContextMenuShortCutsLine();
+// "Espaço inverte a célula; …": the editor's keys, for its description to a screen reader.
+std::string EditorKeysLine();
+
+// The shortcuts as lines of text, grouped by menu: what Ajuda › Atalhos do teclado shows.
+std::string ShortcutListText();
+
+// The same as a Markdown table (for the README) and as man page paragraphs.
+std::string ShortcutListMarkdown();
+std::string ShortcutListManPage();
