@@ -24,4 +24,13 @@ std::string SystemReason(int error, const char* fallback) {
   return std::generic_category().message(error);
 }
 
+#ifdef _WIN32
+std::string WindowsReason(unsigned long error, const char* fallback) {
+  if (error == 0) return fallback;
+  // In the words errno's reasons have where there is one, so that a reason reads the same
+  // whichever call met it.
+  return std::system_category().default_error_condition(static_cast<int>(error)).message();
+}
+#endif
+
 }  // namespace tessivo

@@ -15,4 +15,9 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 // The system's words for an errno value; `fallback` when errno says nothing.
 std::string SystemReason(int error, const char* fallback);
 
+#ifdef _WIN32
+// The system's words for a Windows error code (GetLastError); `fallback` when it has none.
+std::string WindowsReason(unsigned long error, const char* fallback);
+#endif
+
 }  // namespace tessivo

@@ -25,40 +25,51 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
   }
 }
 
-// Writes the whole of `contents` to a new file at `path`; the system's reason on a failure.
-Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view contents) {
+// Writes the whole of `contents` to a new file at `path` and puts it on the disk; the
+// system's reason on a failure.
+Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view contents,
+                          SafeWriteSteps& steps) {
   errno = 0;
   std::FILE* file = OpenFile(path, "wb");
   if (file == nullptr) return Result<void>::Failure(SystemReason(errno, "erro ao criar o arquivo"));
-  errno = 0;
-  const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size() &&
-                       std::fflush(file) == 0;
-  const int writeError = errno;
+  Result<void> done = steps.Write(file, contents);
+  if (done) done = steps.SyncFile(file);
   errno = 0;
   const bool closed = std::fclose(file) == 0;
-  const int closeError = errno;
-  if (!written) return Result<void>::Failure(SystemReason(writeError, "erro de escrita"));
-  if (!closed) return Result<void>::Failure(SystemReason(closeError, "erro de escrita"));
-  return Result<void>::Success();
+  if (done && !closed) done = Result<void>::Failure(SystemReason(errno, "erro de escrita"));
+  return done;
+}
+
+// The folder that holds `target`, where a name alone is in the current one.
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+  std::filesystem::path folder = target.parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 }  // namespace
 
 Result<void> WriteFileSafely(const std::filesystem::path& target, std::string_view contents) {
-  const auto failure = [&](const std::string& reason) {
-    return Result<void>::Failure("Não foi possível salvar " + FileNameForMessage(target) + ": " +
-                                 reason);
-  };
+  SafeWriteSteps system;
+  return WriteFileSafely(target, contents, system);
+}
+
+Result<void> WriteFileSafely(const std::filesystem::path& target, std::string_view contents,
+                             SafeWriteSteps& steps) {
   const std::filesystem::path temporary = TemporaryBeside(target);
-  const Result<void> written = WriteNewFile(temporary, contents);
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary, target, error);
-  if (!written || error) {
+  Result<void> done = WriteNewFile(temporary, contents, steps);
+  if (done) done = steps.Rename(temporary, target);
+  if (done) {
+    // Renamed: the temporary is the target now, whatever the folder's sync says.
+    done = steps.SyncFolder(FolderOf(target));
+  } else {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    return failure(written ? error.message() : written.Error());
   }
-  return Result<void>::Success();
+  if (!done) {
+    return Result<void>::Failure("Não foi possível salvar " + FileNameForMessage(target) + ": " +
+                                 done.Error());
+  }
+  return done;
 }
 
 }  // namespace tessivo

@@ -19,6 +19,7 @@
 #include "golly_formats.h"
 #include "literal_engine.h"
 #include "random_source.h"
+#include "rle_full_lines.h"
 #include "rle_writer.h"
 #include "rule_file.h"
 #include "rule_text.h"
@@ -188,6 +189,24 @@ TEST_F(GollyPeer, CellsComeBackWhereTheyWere) {
   EXPECT_EQ(Differences(
                 cells, FromGolly(testing::DecodeMacrocell(Contents(folder_ / "corners.mc")).cells)),
             "");
+}
+
+// Golly's writer breaks the lines of fields at the 70-character limit where ours does. Their
+// cells start at the plane's top-left cell, so Golly's bounding box writes the same lines.
+TEST_F(GollyPeer, GollyBreaksLinesAtTheLimitAsWeDo) {
+  for (const testing::FullLineCase& c : testing::FullLineCases()) {
+    SCOPED_TRACE(c.what);
+    const fs::path saved = Save("full.rle", ReadRuleText("B3/S23").Value(), c.cells);
+    Step(saved, 0, folder_ / "full.out.rle");
+    std::vector<std::string> lines = testing::DecodeRle(Contents(folder_ / "full.out.rle")).lines;
+    // Golly's header, and any comment above it, is its own.
+    const auto header = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.rfind("x = ", 0) == 0;
+    });
+    ASSERT_NE(header, lines.end());
+    lines.erase(lines.begin(), header + 1);
+    EXPECT_EQ(lines, c.lines);
+  }
 }
 
 struct PeerCase {

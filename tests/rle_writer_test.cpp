@@ -6,6 +6,7 @@
 #include <string>
 
 #include "golly_formats.h"
+#include "rle_full_lines.h"
 #include "rule_reader.h"
 #include "rule_text.h"
 
@@ -52,6 +53,20 @@ TEST(RleWriter, SaysWhenTheRuleIsBornFromNothing) {
             "#C A regra tem B0: aqui a moldura morta fica morta; simuladores que emulam B0 "
             "invertendo o campo calculam outra coisa num plano limitado.");
   EXPECT_EQ(RleText(Life(), From({})).find("B0"), std::string::npos);
+}
+
+// Lines at the limit, exactly: one character more or less is another text.
+TEST(RleWriter, FillsLinesToExactly70AndPutsTheClosingMarkOnlyWhereItFits) {
+  const std::string header =
+      "#CXRLE Pos=-329,-178\n#C Tessivo 2D\nx = 659, y = 357, rule = " + MapRuleText(Life()) +
+      kHeaderEnd + "\n";
+  for (const testing::FullLineCase& c : testing::FullLineCases()) {
+    std::string lines;
+    for (const std::string& line : c.lines) lines += line + "\n";
+    const std::string text = RleText(Life(), From(c.cells));
+    ASSERT_EQ(text.substr(0, header.size()), header) << c.what;
+    EXPECT_EQ(text.substr(header.size()), lines) << c.what;
+  }
 }
 
 TEST(RleWriter, RandomFieldsComeBackCellForCellInLinesOfAtMost70) {

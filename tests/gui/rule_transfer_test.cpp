@@ -147,8 +147,16 @@ TEST_F(RuleTransferTest, TheClipboardCarriesTheFieldOutAndARuleIn) {
   // What was copied reads back as the rule it holds.
   EXPECT_EQ(ReadRuleFromText(Clipboard()->AsText()).Value(), form->Rule().Patterns());
 
+  const RuleStates drawn = form->Rule().Patterns();
   Clipboard()->SetAsText("  B3/S23\n");
   PressShortcut('v');
+  EXPECT_EQ(form->Rule().Patterns(), Life());
+  EXPECT_TRUE(EditorShowsRule());
+  // A paste is one step of the history, undone and redone whole.
+  PressShortcut('z');
+  EXPECT_EQ(form->Rule().Patterns(), drawn);
+  EXPECT_TRUE(EditorShowsRule());
+  PressShortcut('y');
   EXPECT_EQ(form->Rule().Patterns(), Life());
   EXPECT_TRUE(EditorShowsRule());
 
@@ -157,6 +165,9 @@ TEST_F(RuleTransferTest, TheClipboardCarriesTheFieldOutAndARuleIn) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].rfind("Não foi possível colar a regra: ", 0), 0u) << errors[0];
   EXPECT_EQ(form->Rule().Patterns(), Life());
+  // A paste that failed left no step: the next undo is the good paste's.
+  PressShortcut('z');
+  EXPECT_EQ(form->Rule().Patterns(), drawn);
 }
 
 TEST_F(RuleTransferTest, InATextFieldCopyAndPasteKeepTheirTextMeaning) {
@@ -207,6 +218,8 @@ TEST_F(RuleTransferTest, DuringARunOnlyTheRuleCanComeIn) {
       if (yield != 3) return;
       PressShortcut('s');
       PressShortcut('c');
+      // Nothing was copied: the clipboard holds what it held before the run.
+      EXPECT_EQ(Clipboard()->AsText(), "vazia");
       PressShortcut('e', ssShift);
       driver->MouseClick(*form->Image1, mbRight, {100, 100});
       Clipboard()->SetAsText("B1/S");
