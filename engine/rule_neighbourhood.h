@@ -2,8 +2,6 @@
 
 #include <bit>
 
-#include "rule_text.h"
-
 namespace tessivo {
 
 // The neighbourhoods Golly's rules count on the square grid: Moore's eight neighbours, von
@@ -45,16 +43,38 @@ constexpr int MapCharacters(Neighbourhood neighbourhood) {
   return (MapEntries(neighbourhood) + 5) / 6;
 }
 
-// The entry of that MAP string a pattern reads: the neighbourhood's cells, centre included, in
-// Golly's order (NW first, SE last, with the rows above and below as GollyNeighbourhood swaps
-// them) as bits from the most significant down.
+// The entry of that MAP string a pattern reads: the neighbourhood's cells, centre included, as
+// bits from the most significant down, in the order Golly 3.3's QuickLife reads them (checked
+// with bgolly). Moore's and von Neumann's go row by row from the top, each row from the left;
+// the hexagonal one goes from the bottom row up (S SE, W C E, NW N).
 constexpr int MapEntry(int pattern, Neighbourhood neighbourhood) {
-  const int golly = GollyNeighbourhood(pattern);
-  const int gollyMask = GollyNeighbourhood(NeighbourMask(neighbourhood) | cell::kCentre);
-  int entry = 0;
-  for (int bit = 8; bit >= 0; --bit)
-    if ((gollyMask >> bit) & 1) entry = (entry << 1) | ((golly >> bit) & 1);
-  return entry;
+  using namespace cell;
+  constexpr int kMoore[] = {kNW, kN, kNE, kW, kCentre, kE, kSW, kS, kSE};
+  constexpr int kVonNeumann[] = {kN, kW, kCentre, kE, kS};
+  constexpr int kHexagonal[] = {kS, kSE, kW, kCentre, kE, kNW, kN};
+  const auto entry = [pattern](const auto& cells) {
+    int bits = 0;
+    for (const int c : cells) bits = (bits << 1) | ((pattern & c) ? 1 : 0);
+    return bits;
+  };
+  switch (neighbourhood) {
+    case Neighbourhood::VonNeumann:
+      return entry(kVonNeumann);
+    case Neighbourhood::Hexagonal:
+      return entry(kHexagonal);
+    case Neighbourhood::Moore:
+      break;
+  }
+  return entry(kMoore);
+}
+
+// The same for Golly 3.3's Generations, which reads the hexagonal string from the top row
+// down (NW N, W C E, S SE) like the others.
+constexpr int GenerationsMapEntry(int pattern, Neighbourhood neighbourhood) {
+  if (neighbourhood != Neighbourhood::Hexagonal) return MapEntry(pattern, neighbourhood);
+  const int bottomUp = MapEntry(pattern, neighbourhood);
+  // Bottom-up bits: S SE | W C E | NW N; top-down: NW N | W C E | S SE.
+  return ((bottomUp & 3) << 5) | (bottomUp & 0x1C) | (bottomUp >> 5);
 }
 
 }  // namespace tessivo

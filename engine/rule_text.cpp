@@ -71,10 +71,13 @@ std::optional<Neighbourhood> MapNeighbourhood(std::size_t characters) {
   return std::nullopt;
 }
 
-RuleStates DecodeMap(std::string_view digits, Neighbourhood neighbourhood) {
+// The rule a MAP string's digits hold, in the order of Golly's QuickLife or, for the
+// "MAP…/states" form, of its Generations.
+RuleStates DecodeMap(std::string_view digits, Neighbourhood neighbourhood, bool generations) {
   RuleStates rule;
   for (int p = 0; p < RuleTable::kPatterns; ++p) {
-    const int entry = MapEntry(p, neighbourhood);
+    const int entry =
+        generations ? GenerationsMapEntry(p, neighbourhood) : MapEntry(p, neighbourhood);
     const int value = Base64Value(digits[static_cast<std::size_t>(entry / 6)]);
     if ((value >> (5 - entry % 6)) & 1) rule[static_cast<std::size_t>(p)] = true;
   }
@@ -105,7 +108,7 @@ std::optional<Reading> ReadGenerationsMap(std::string_view body) {
     return Reading::Failure("a regra de Generations tem pelo menos 2 estados, não " +
                             std::to_string(count));
   if (count > 256) return Reading::Failure("a regra de Generations tem no máximo 256 estados");
-  const RuleStates rule = DecodeMap(digits, *neighbourhood);
+  const RuleStates rule = DecodeMap(digits, *neighbourhood, true);
   if (rule[0])
     return Reading::Failure("a regra de Generations não pode ter B0 (nascer sem vizinhos vivos)");
   if (count > 2) return Reading::Failure(GenerationsStates(count));
@@ -121,7 +124,7 @@ Reading ReadMap(std::string_view body) {
   const std::optional<Neighbourhood> neighbourhood = MapNeighbourhood(digits.size());
   if (neighbourhood && IsBase64(digits)) {
     if (!rest.empty()) return Reading::Failure(TextAfterRule(rest));
-    return Reading::Success(DecodeMap(digits, *neighbourhood));
+    return Reading::Success(DecodeMap(digits, *neighbourhood, false));
   }
   if (std::optional<Reading> generations = ReadGenerationsMap(word)) {
     if (generations->Ok() && !rest.empty()) return Reading::Failure(TextAfterRule(rest));

@@ -44,6 +44,9 @@ RuleStates FromCountsOn(int mask, std::string_view birth, std::string_view survi
   return rule;
 }
 
+constexpr std::string_view kBase64Digits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 constexpr int kVonNeumann = cell::kN | cell::kE | cell::kS | cell::kW;
 constexpr int kHexagonal = cell::kNeighbours & ~(cell::kNE | cell::kSW);
 
@@ -389,12 +392,24 @@ TEST(RuleText, MapStringsOfTheSmallerNeighbourhoodsComeBack) {
     const RuleStates totalistic = FromCountsOn(mask, "2", "13");
     EXPECT_EQ(Read(MapRuleText(totalistic, neighbourhood) + "=="), totalistic);
   }
+  // Golly 3.3's QuickLife reads the hexagonal string from the bottom row up, its Generations
+  // from the top row down: the entry with only its first cell live is S for one, NW for the
+  // other (each also with any of the NE and SW corners, which the neighbourhood leaves out).
+  std::string onlyFirstCell(22, 'A');
+  onlyFirstCell[64 / 6] = kBase64Digits[1u << (5 - 64 % 6)];
+  for (const auto& [suffix, cell] : {std::pair{"", cell::kS}, std::pair{"/2", cell::kNW}}) {
+    std::set<int> expected;
+    for (const int corners : {0, cell::kNE, cell::kSW, cell::kNE | cell::kSW})
+      expected.insert(cell | corners);
+    EXPECT_EQ(LiveWithCentre(Read("MAP" + onlyFirstCell + suffix), 0), expected) << suffix;
+  }
+  // The long string's entries are Golly's numbering of the neighbourhood.
+  for (int p = 0; p < RuleTable::kPatterns; ++p)
+    ASSERT_EQ(MapEntry(p, Neighbourhood::Moore), GollyNeighbourhood(p));
   // Each entry of a short MAP string stands for one arrangement of the cells it sees.
-  constexpr std::string_view kBase64 =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   for (int entry = 0; entry < 32; ++entry) {
     std::string text = "MAP" + std::string(6, 'A');
-    text[3 + static_cast<std::size_t>(entry / 6)] = kBase64[1u << (5 - entry % 6)];
+    text[3 + static_cast<std::size_t>(entry / 6)] = kBase64Digits[1u << (5 - entry % 6)];
     const RuleStates rule = Read(text);
     EXPECT_EQ(rule.count(), 16u) << text;  // the four corners, either way
     for (int p = 0; p < RuleTable::kPatterns; ++p)
