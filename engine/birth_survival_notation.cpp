@@ -393,23 +393,32 @@ class Reader {
   }
 
   static void SetLetter(int count, char letter, int centre, bool live, RuleStates& rule) {
-    for (int p = 0; p < RuleTable::kPatterns; ++p) {
-      if ((p & cell::kCentre) == centre &&
-          std::popcount(static_cast<unsigned>(p & cell::kNeighbours)) == count &&
-          HenselLetter(p) == letter)
-        rule[static_cast<std::size_t>(p)] = live;
-    }
+    for (const std::uint16_t neighbours : HenselArrangements(count, letter))
+      rule[static_cast<std::size_t>(neighbours | centre)] = live;
   }
 
   void Apply(std::string_view part, int centre, RuleStates& rule) const {
+    if (totalistic_) {
+      // Only counts: one pass over the patterns.
+      std::bitset<9> counts;
+      for (const char c : part)
+        if (IsCount(c)) counts.set(static_cast<std::size_t>(c - '0'));
+      const auto mask = static_cast<unsigned>(NeighbourMask(neighbourhood_));
+      for (int n = 0; n < 256; ++n) {
+        // The eight neighbours' bits around the centre's.
+        const int p = (n & 15) | ((n & 0xF0) << 1) | centre;
+        if (counts[static_cast<std::size_t>(std::popcount(static_cast<unsigned>(p) & mask))])
+          rule.set(static_cast<std::size_t>(p));
+      }
+      return;
+    }
     std::bitset<9> counted;
     for (std::size_t i = 0; i < part.size();) {
       const char c = part[i++];
       if (!IsCount(c)) continue;
       const int count = c - '0';
       char next = i < part.size() ? part[i] : '\0';
-      if (totalistic_ || !IsLetter(next)) SetCount(count, centre, counted, rule);
-      if (totalistic_) continue;
+      if (!IsLetter(next)) SetCount(count, centre, counted, rule);
       // Letters after the count set their arrangements; after a minus, they clear them.
       bool live = true;
       if (next == '-') {

@@ -75,6 +75,29 @@ constexpr std::array<char, 512> MakeLetterOf() {
 
 constexpr std::array<char, 512> kLetterOf = MakeLetterOf();
 
+// The arrangements of each count and letter (the letter's place in kLetters), in increasing
+// order.
+constexpr std::string_view kLetters = "aceijknqrtwyz";
+struct Arrangements {
+  std::array<std::uint16_t, 8> neighbours{};
+  std::size_t size = 0;
+};
+using ArrangementTable = std::array<std::array<Arrangements, kLetters.size()>, 9>;
+
+constexpr ArrangementTable MakeArrangements() {
+  ArrangementTable table{};
+  for (int neighbours = 0; neighbours < 512; ++neighbours) {
+    const char letter = kLetterOf[static_cast<std::size_t>(neighbours)];
+    if (letter == '\0') continue;
+    const auto count = static_cast<std::size_t>(std::popcount(static_cast<unsigned>(neighbours)));
+    Arrangements& named = table[count][kLetters.find(letter)];
+    named.neighbours[named.size++] = static_cast<std::uint16_t>(neighbours);
+  }
+  return table;
+}
+
+constexpr ArrangementTable kArrangements = MakeArrangements();
+
 // Every arrangement of 1 to 7 neighbours has exactly one letter of its count.
 constexpr bool EveryArrangementHasALetter() {
   for (int neighbours = 0; neighbours < 512; ++neighbours) {
@@ -129,6 +152,13 @@ int HenselNeighbours(int count, char letter) {
 
 char HenselLetter(int pattern) {
   return kLetterOf[static_cast<std::size_t>(pattern & kNeighbours)];
+}
+
+std::span<const std::uint16_t> HenselArrangements(int count, char letter) {
+  const std::size_t index = kLetters.find(letter);
+  if (count < 1 || count > 7 || index == std::string_view::npos) return {};
+  const Arrangements& named = kArrangements[static_cast<std::size_t>(count)][index];
+  return std::span<const std::uint16_t>(named.neighbours).first(named.size);
 }
 
 std::string HenselRuleName(const RuleStates& rule) {

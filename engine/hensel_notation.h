@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,11 @@ int HenselNeighbours(int count, char letter);
 
 // The letter of a pattern's neighbours (its centre is ignored); '\0' for 0 or 8 neighbours.
 char HenselLetter(int pattern);
+
+// Every arrangement of the neighbours (pattern bits, centre clear) the letter names after the
+// count: its turns and mirror images, one to eight of them; none when the count has no such
+// letter.
+std::span<const std::uint16_t> HenselArrangements(int count, char letter);
 
 // The rule in Hensel's notation as Golly writes it: "B" and "/S", each followed by its counts
 // in increasing order; a count all of whose arrangements apply stands alone, one with some has

@@ -1,7 +1,9 @@
 #include "rule_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -71,16 +73,44 @@ std::optional<Neighbourhood> MapNeighbourhood(std::size_t characters) {
   return std::nullopt;
 }
 
-// The rule a MAP string's digits hold, in the order of Golly's QuickLife or, for the
-// "MAP…/states" form, of its Generations.
-RuleStates DecodeMap(std::string_view digits, Neighbourhood neighbourhood, bool generations) {
-  RuleStates rule;
+// The MAP entry of every pattern in the short strings, von Neumann's and the hexagonal one, in
+// the order of Golly's QuickLife and of its Generations. (The long string's entry is
+// GollyNeighbourhood.)
+struct ShortEntries {
+  std::array<std::uint8_t, RuleTable::kPatterns> quickLife{}, generations{};
+};
+constexpr ShortEntries MakeShortEntries(Neighbourhood neighbourhood) {
+  ShortEntries entries;
   for (int p = 0; p < RuleTable::kPatterns; ++p) {
-    const int entry =
-        generations ? GenerationsMapEntry(p, neighbourhood) : MapEntry(p, neighbourhood);
-    const int value = Base64Value(digits[static_cast<std::size_t>(entry / 6)]);
-    if ((value >> (5 - entry % 6)) & 1) rule[static_cast<std::size_t>(p)] = true;
+    entries.quickLife[static_cast<std::size_t>(p)] =
+        static_cast<std::uint8_t>(MapEntry(p, neighbourhood));
+    entries.generations[static_cast<std::size_t>(p)] =
+        static_cast<std::uint8_t>(GenerationsMapEntry(p, neighbourhood));
   }
+  return entries;
+}
+constexpr ShortEntries kVonNeumannEntries = MakeShortEntries(Neighbourhood::VonNeumann);
+constexpr ShortEntries kHexagonalEntries = MakeShortEntries(Neighbourhood::Hexagonal);
+
+int Entry(int pattern, Neighbourhood neighbourhood, bool generations) {
+  if (neighbourhood == Neighbourhood::Moore) return GollyNeighbourhood(pattern);
+  const ShortEntries& entries =
+      neighbourhood == Neighbourhood::VonNeumann ? kVonNeumannEntries : kHexagonalEntries;
+  return (generations ? entries.generations : entries.quickLife)[static_cast<std::size_t>(pattern)];
+}
+
+// The rule a MAP string's digits (of a length Golly reads) hold, in the order of Golly's
+// QuickLife or, for the "MAP…/states" form, of its Generations.
+RuleStates DecodeMap(std::string_view digits, Neighbourhood neighbourhood, bool generations) {
+  std::array<bool, 6 * kMooreMapCharacters> bits{};
+  for (std::size_t c = 0; c < digits.size() && c < kMooreMapCharacters; ++c) {
+    const int value = Base64Value(digits[c]);
+    for (std::size_t b = 0; b < 6; ++b) bits[6 * c + b] = (value >> (5 - b)) & 1;
+  }
+  RuleStates rule;
+  for (int p = 0; p < RuleTable::kPatterns; ++p)
+    if (bits[static_cast<std::size_t>(Entry(p, neighbourhood, generations))])
+      rule.set(static_cast<std::size_t>(p));
   return rule;
 }
 
@@ -221,7 +251,7 @@ std::string MapRuleText(const RuleStates& rule, Neighbourhood neighbourhood) {
   std::string bits(static_cast<std::size_t>(MapCharacters(neighbourhood)) * 6, '\0');
   for (int p = 0; p < RuleTable::kPatterns; ++p) {
     if ((p & leftOut) == 0 && rule[static_cast<std::size_t>(p)])
-      bits[static_cast<std::size_t>(MapEntry(p, neighbourhood))] = 1;
+      bits[static_cast<std::size_t>(Entry(p, neighbourhood, false))] = 1;
   }
   std::string text = "MAP";
   for (std::size_t c = 0; c < bits.size(); c += 6) {
