@@ -1,13 +1,14 @@
 // Any bytes, from a file or the clipboard, give a rule or a clear error, never a crash: read
 // as a whole text (an RLE file, a rule file) and as a rule string alone. A rule read comes
-// back the same through its MAP string, and an error is a message fit to show: not empty
-// and valid UTF-8, whatever bytes it quotes.
+// back the same through its MAP string and through its name, and an error is a message fit
+// to show: not empty and valid UTF-8, whatever bytes it quotes.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "rule_name.h"
 #include "rule_reader.h"
 #include "rule_text.h"
 #include "text_quote.h"
@@ -30,6 +31,8 @@ void Check(const Result<RuleStates>& read) {
   if (read.Ok()) {
     const Result<RuleStates> again = tessivo::ReadRuleText(tessivo::MapRuleText(read.Value()));
     if (!again.Ok() || again.Value() != read.Value()) std::abort();
+    const Result<RuleStates> named = tessivo::ReadRuleText(tessivo::RuleName(read.Value()));
+    if (!named.Ok() || named.Value() != read.Value()) std::abort();
   } else if (read.Error().empty() || !IsUtf8(read.Error())) {
     std::abort();
   }

@@ -53,7 +53,9 @@ TEST(RuleReader, SaysWhyATextGivesNoRule) {
       {"x = 3, y = 3, rule = B3/S239\nbo$2bo$3o!",
        "o dígito 9 não é uma contagem de vizinhos (são de 0 a 8)"},
       {"x = 3, y = 3, rule = \n", "não há regra"},
-      {"Life\n", "notação de regra desconhecida: 'Life' (são conhecidas MAP…, B…/S… e …/…)"},
+      {"HighLife\n",
+       "o nome 'HighLife' não é uma notação de regra: nomeia uma tabela de regras, "
+       "que se abre do seu arquivo .rule"},
       {std::string("B3/S23\0", 7), "não é um arquivo de texto"},
       {"\x7F"
        "ELF\x02\x01",
