@@ -56,7 +56,7 @@ Result<void> WriteFileSafely(const std::filesystem::path& target, std::string_vi
   if (!written || error) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    return failure(written ? error.message() : written.Error());
+    return failure(written ? SystemReason(error) : written.Error());
   }
   return Result<void>::Success();
 }
