@@ -279,9 +279,9 @@ TEST_F(GollyPeer, RandomRulesRunAlikeHereAndInGolly) {
     }
     EXPECT_EQ(Differences(box.cells, rle.cells), "") << "QuickLife, in the bounding box";
     // What Golly wrote gives the rule back, whatever notation it chose.
-    const Result<RuleStates> read = ReadRuleFile(quickLife);
+    const Result<RuleReading> read = ReadRuleFile(quickLife);
     ASSERT_TRUE(read.Ok()) << read.Error();
-    EXPECT_EQ(read.Value(), c.rule) << "Golly wrote rule = " << rle.rule;
+    EXPECT_EQ(read.Value().rule, c.rule) << "Golly wrote rule = " << rle.rule;
   }
 }
 

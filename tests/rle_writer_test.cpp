@@ -80,9 +80,10 @@ TEST(RleWriter, RandomFieldsComeBackCellForCellInLinesOfAtMost70) {
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(text[text.size() - 2], '!');
     // The same text gives its rule back, as from a file or the clipboard.
-    const Result<RuleStates> read = ReadRuleFromText(text);
+    const Result<RuleReading> read = ReadRuleFromText(text);
     ASSERT_TRUE(read.Ok()) << read.Error();
-    EXPECT_EQ(read.Value(), rule);
+    EXPECT_EQ(read.Value().rule, rule);
+    EXPECT_EQ(read.Value().note, "");
   }
 }
 

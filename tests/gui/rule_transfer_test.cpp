@@ -145,7 +145,7 @@ TEST_F(RuleTransferTest, TheClipboardCarriesTheFieldOutAndARuleIn) {
   PressShortcut('c');
   EXPECT_EQ(Clipboard()->AsText(), FieldAsRle());
   // What was copied reads back as the rule it holds.
-  EXPECT_EQ(ReadRuleFromText(Clipboard()->AsText()).Value(), form->Rule().Patterns());
+  EXPECT_EQ(ReadRuleFromText(Clipboard()->AsText()).Value().rule, form->Rule().Patterns());
 
   Clipboard()->SetAsText("  B3/S23\n");
   PressShortcut('v');
