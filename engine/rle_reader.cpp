@@ -103,11 +103,12 @@ Reading ReadRleCells(std::string_view text, PatternLimits limits) {
 
   CellCollector cells(limits);
   const std::int64_t left = x;
+  // A count may end one line and its item start the next.
+  std::int64_t count = 0;
+  bool counted = false;
   while (lines.Next(line)) {
     ++lineNumber;
     if (!line.empty() && line[0] == '#') continue;
-    std::int64_t count = 0;
-    bool counted = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
       const char c = line[i];
       if (c >= '0' && c <= '9') {

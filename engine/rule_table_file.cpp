@@ -76,10 +76,8 @@ std::vector<Image> Turns(int count, int step, bool reflect) {
 
 std::vector<Image> SymmetryImages(int count, std::string_view symmetry) {
   if (symmetry == "none") return Turns(count, count, false);
-  if (symmetry == "reflect_horizontal" || symmetry == "reflect") {
-    std::vector<Image> images = Turns(count, count, true);
-    return images;
-  }
+  if (symmetry == "reflect") return {{0, 1}, {1, 0}};  // one dimension: W and E swapped
+  if (symmetry == "reflect_horizontal") return Turns(count, count, true);
   if (symmetry == "rotate2") return Turns(count, count / 2, false);
   if (symmetry == "rotate3") return Turns(count, count / 3, false);
   if (symmetry == "rotate4") return Turns(count, count / 4, false);
