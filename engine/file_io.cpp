@@ -152,8 +152,7 @@ Result<std::string> ReadFileBytes(const std::filesystem::path& path, std::uintma
   if (error) return Reading::Failure(SystemReason(error));
   if (std::filesystem::is_directory(status)) return Reading::Failure("é uma pasta, não um arquivo");
   // A named pipe or a device has no size to ask for and may never end: only files are read.
-  if (!std::filesystem::is_regular_file(status))
-    return Reading::Failure("não é um arquivo comum");
+  if (!std::filesystem::is_regular_file(status)) return Reading::Failure("não é um arquivo comum");
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) return Reading::Failure(SystemReason(error));
   if (size > limit) return Reading::Failure(tooLarge);

@@ -9,7 +9,7 @@ namespace tessivo {
 namespace {
 
 constexpr int kMaxCodeBits = 15;
-constexpr int kLengthSymbols = 288;  // 286 and 287 have codes but mean nothing
+constexpr int kLengthSymbols = 288;   // 286 and 287 have codes but mean nothing
 constexpr int kDistanceSymbols = 32;  // so do 30 and 31
 constexpr int kFastBits = 9;          // codes this short are found in one table look-up
 
@@ -155,17 +155,16 @@ class HuffmanCode {
   std::array<std::uint16_t, 1 << kFastBits> fast_{};
 };
 
-constexpr std::array<std::uint16_t, 29> kLengthBase = {
-    3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-    31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<std::uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1,
-                                                       1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
-                                                       4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<std::uint16_t, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                       15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                       67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<std::uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 constexpr std::array<std::uint16_t, 30> kDistanceBase = {
     1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
     193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<std::uint8_t, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,
-                                                         4, 4, 5, 5, 6, 6, 7,  7,  8,  8,
+constexpr std::array<std::uint8_t, 30> kDistanceExtra = {0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                                         4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
                                                          9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 const std::string kCut = "os dados comprimidos terminam antes do fim";
@@ -217,7 +216,8 @@ class Inflater {
 
   std::string Fixed(std::string& out) {
     std::array<std::uint8_t, kLengthSymbols> lengths{};
-    for (int s = 0; s < kLengthSymbols; ++s) lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+    for (int s = 0; s < kLengthSymbols; ++s)
+      lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
     std::array<std::uint8_t, kDistanceSymbols> distances{};
     distances.fill(5);
     lengthCode_.Build(lengths.data(), kLengthSymbols);
@@ -236,7 +236,8 @@ class Inflater {
                                                             11, 4,  12, 3, 13, 2, 14, 1, 15};
     std::array<std::uint8_t, 19> codeLengthLengths{};
     for (int i = 0; i < codeLengthCount; ++i)
-      codeLengthLengths[kOrder[static_cast<std::size_t>(i)]] = static_cast<std::uint8_t>(bits_.Take(3));
+      codeLengthLengths[kOrder[static_cast<std::size_t>(i)]] =
+          static_cast<std::uint8_t>(bits_.Take(3));
     if (bits_.Cut()) return kCut;
     HuffmanCode codeLengthCode;
     if (!codeLengthCode.Build(codeLengthLengths.data(), 19)) return kDamaged + " (código inválido)";
@@ -287,9 +288,8 @@ class Inflater {
       if (symbol == 256) return {};
       const int lengthIndex = symbol - 257;
       if (lengthIndex >= 29) return kDamaged + " (comprimento inválido)";
-      const std::size_t length =
-          kLengthBase[static_cast<std::size_t>(lengthIndex)] +
-          bits_.Take(kLengthExtra[static_cast<std::size_t>(lengthIndex)]);
+      const std::size_t length = kLengthBase[static_cast<std::size_t>(lengthIndex)] +
+                                 bits_.Take(kLengthExtra[static_cast<std::size_t>(lengthIndex)]);
       const int distanceSymbol = distanceCode_.Decode(bits_);
       if (distanceSymbol < 0) return bits_.Cut() ? kCut : kDamaged + " (código inválido)";
       if (distanceSymbol >= 30) return kDamaged + " (distância inválida)";

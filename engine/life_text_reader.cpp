@@ -58,7 +58,8 @@ Reading ReadLife105Cells(std::string_view text, PatternLimits limits) {
         std::int64_t x = 0, top = 0;
         // "#P" alone: 0, 0, as in Golly.
         if (!TrimBlanks(place).empty() &&
-            (!TakeCoordinate(place, x) || !TakeCoordinate(place, top) || !TrimBlanks(place).empty()))
+            (!TakeCoordinate(place, x) || !TakeCoordinate(place, top) ||
+             !TrimBlanks(place).empty()))
           return Reading::Failure(AtLine(lineNumber, "a posição #P não é de dois números"));
         left = x;
         y = top;
@@ -72,8 +73,8 @@ Reading ReadLife105Cells(std::string_view text, PatternLimits limits) {
       } else if (line[i] != '.') {
         const std::string_view character =
             line.substr(i, std::max<std::size_t>(Utf8SequenceLength(line.substr(i)), 1));
-        return Reading::Failure(AtLine(lineNumber, "o caractere " + QuoteForMessage(character, 1) +
-                                                       " não é '.' nem '*'"));
+        return Reading::Failure(AtLine(
+            lineNumber, "o caractere " + QuoteForMessage(character, 1) + " não é '.' nem '*'"));
       }
     }
     ++y;

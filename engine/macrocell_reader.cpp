@@ -65,7 +65,8 @@ bool ReadLeaf(std::string_view line, Node& node) {
   node.level = 3;
   for (int cy = 0; cy < 8; ++cy) {
     for (int cx = 0; cx < 8; ++cx) {
-      if (((node.leafCells >> (cy * 8 + cx)) & 1) != 0) node.box = Join(node.box, Box{cx, cy, cx, cy});
+      if (((node.leafCells >> (cy * 8 + cx)) & 1) != 0)
+        node.box = Join(node.box, Box{cx, cy, cx, cy});
     }
   }
   return true;
@@ -134,7 +135,8 @@ Reading ReadMacrocellCells(std::string_view text, PatternLimits limits) {
     }
     Node node;
     if (line[0] == '.' || line[0] == '*' || line[0] == '$') {
-      if (!ReadLeaf(line, node)) return Reading::Failure(AtLine(lineNumber, "uma folha não cabe em 8 × 8"));
+      if (!ReadLeaf(line, node))
+        return Reading::Failure(AtLine(lineNumber, "uma folha não cabe em 8 × 8"));
     } else {
       std::array<std::uint64_t, 5> numbers{};
       if (!ReadNumbers(line, numbers))
@@ -145,7 +147,8 @@ Reading ReadMacrocellCells(std::string_view text, PatternLimits limits) {
                                                        std::to_string(kHighestLevel)));
       }
       node.level = static_cast<int>(numbers[0]);
-      for (std::size_t i = 0; i < 4; ++i) node.children[i] = static_cast<std::uint32_t>(numbers[i + 1]);
+      for (std::size_t i = 0; i < 4; ++i)
+        node.children[i] = static_cast<std::uint32_t>(numbers[i + 1]);
       if (node.level == 1) {
         // Four states of a rule of more states.
         for (std::size_t i = 0; i < 4; ++i) {
@@ -162,16 +165,15 @@ Reading ReadMacrocellCells(std::string_view text, PatternLimits limits) {
           const std::uint64_t child = numbers[i + 1];
           if (child == 0) continue;
           if (child >= nodes.size()) {
-            return Reading::Failure(AtLine(lineNumber, "um nó se refere ao nó " +
-                                                           std::to_string(child) +
-                                                           ", que não vem antes dele"));
+            return Reading::Failure(AtLine(
+                lineNumber,
+                "um nó se refere ao nó " + std::to_string(child) + ", que não vem antes dele"));
           }
           const Node& below = nodes[static_cast<std::size_t>(child)];
           if (below.level != node.level - 1) {
-            return Reading::Failure(AtLine(lineNumber, "um nó de nível " +
-                                                           std::to_string(node.level) +
-                                                           " tem um filho de nível " +
-                                                           std::to_string(below.level)));
+            return Reading::Failure(
+                AtLine(lineNumber, "um nó de nível " + std::to_string(node.level) +
+                                       " tem um filho de nível " + std::to_string(below.level)));
           }
           node.box = Join(node.box, Moved(below.box, static_cast<std::int64_t>(i % 2) * half,
                                           static_cast<std::int64_t>(i / 2) * half));

@@ -74,7 +74,8 @@ Result<Pattern> ReadPatternFile(const std::filesystem::path& path, PatternLimits
   };
   const Result<std::string> bytes = ReadFileBytes(path, kPatternFileLimit);
   if (!bytes) return failure(bytes.Error());
-  RuleFolders folders = {path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path()};
+  RuleFolders folders = {path.parent_path().empty() ? std::filesystem::path(".")
+                                                    : path.parent_path()};
   folders.insert(folders.end(), gollyFolders.begin(), gollyFolders.end());
   Result<Pattern> pattern = ReadPatternFromText(bytes.Value(), limits, folders);
   if (!pattern) return failure(pattern.Error());

@@ -48,8 +48,7 @@ bool IsRleHeader(std::string_view line) {
 }
 
 PatternFormat FormatOf(std::string_view text) {
-  if (StartsWith(text, "PK\x03\x04") || StartsWith(text, "PK\x05\x06"))
-    return PatternFormat::kZip;
+  if (StartsWith(text, "PK\x03\x04") || StartsWith(text, "PK\x05\x06")) return PatternFormat::kZip;
   if (!IsText(text)) return PatternFormat::kNotText;
   text = WithoutByteOrderMark(text);
   if (StartsWith(text, "[M2]")) return PatternFormat::kMacrocell;
@@ -78,8 +77,8 @@ std::optional<std::string_view> PatternRuleString(std::string_view text) {
         std::size_t at = 0;
         while (at < line.size()) {
           const std::size_t comma = line.find(',', at);
-          const std::string_view item =
-              line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+          const std::string_view item = line.substr(
+              at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
           const std::size_t equals = item.find('=');
           if (equals != std::string_view::npos && TrimBlanks(item.substr(0, equals)) == "rule")
             return TrimBlanks(line.substr(at + equals + 1));

@@ -14,15 +14,15 @@ constexpr std::uintmax_t kInflatedPatternLimit = 64 * 1024 * 1024;
 
 // The kinds of file a rule or a pattern is read from, told by their first bytes or lines.
 enum class PatternFormat {
-  kRle,         // "x = …" after "#" lines: Golly's (extended) RLE
-  kMacrocell,   // "[M2]": Golly's macrocells
-  kLife105,     // "#Life 1.05"
-  kLife106,     // "#Life 1.06"
-  kGollyRule,   // "@RULE": a Golly rule file
-  kMCell,       // "#MCell": MCell's format, which the program doesn't read
-  kZip,         // "PK\3\4": a zip archive, which neither
-  kNotText,     // control characters other than blanks and line ends
-  kRuleText,    // any other text: a rule string on its first line that isn't a comment
+  kRle,        // "x = …" after "#" lines: Golly's (extended) RLE
+  kMacrocell,  // "[M2]": Golly's macrocells
+  kLife105,    // "#Life 1.05"
+  kLife106,    // "#Life 1.06"
+  kGollyRule,  // "@RULE": a Golly rule file
+  kMCell,      // "#MCell": MCell's format, which the program doesn't read
+  kZip,        // "PK\3\4": a zip archive, which neither
+  kNotText,    // control characters other than blanks and line ends
+  kRuleText,   // any other text: a rule string on its first line that isn't a comment
 };
 
 // The format of a file's contents, gzip already inflated.

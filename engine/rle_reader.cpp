@@ -144,11 +144,11 @@ Reading ReadRleCells(std::string_view text, PatternLimits limits) {
         }
         x += n;
       } else {
-        return Reading::Failure("na linha " + std::to_string(lineNumber) + ", o caractere " +
-                                QuoteForMessage(line.substr(i, std::max<std::size_t>(
-                                                                   Utf8SequenceLength(line.substr(i)), 1)),
-                                                1) +
-                                " não cabe nos dados RLE");
+        return Reading::Failure(
+            "na linha " + std::to_string(lineNumber) + ", o caractere " +
+            QuoteForMessage(
+                line.substr(i, std::max<std::size_t>(Utf8SequenceLength(line.substr(i)), 1)), 1) +
+            " não cabe nos dados RLE");
       }
     }
   }

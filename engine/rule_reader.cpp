@@ -40,8 +40,9 @@ bool IsRuleFileName(std::string_view name) {
 // A rule string in B/S notation, "B3…" or "S2…", whose reading failed: its own error says
 // more than a missing file would.
 bool LooksLikeNotation(std::string_view name) {
-  return name.size() >= 2 && (name[0] == 'B' || name[0] == 'b' || name[0] == 'S' || name[0] == 's') &&
-         name[1] >= '0' && name[1] <= '9';
+  return name.size() >= 2 &&
+         (name[0] == 'B' || name[0] == 'b' || name[0] == 'S' || name[0] == 's') && name[1] >= '0' &&
+         name[1] <= '9';
 }
 
 std::string Number(std::string_view digits) {

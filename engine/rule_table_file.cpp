@@ -65,8 +65,8 @@ std::vector<Image> Turns(int count, int step, bool reflect) {
     for (int turn = 0; turn < count; turn += step) {
       Image image(static_cast<std::size_t>(count));
       for (int i = 0; i < count; ++i) {
-        const int from = mirrored != 0 ? (count - i) % count : i;
-        image[static_cast<std::size_t>(i)] = (from + turn) % count;
+        image[static_cast<std::size_t>(i)] =
+            mirrored != 0 ? (2 * count - i - turn) % count : (i + turn) % count;
       }
       images.push_back(image);
     }
@@ -90,8 +90,11 @@ std::vector<Image> SymmetryImages(int count, std::string_view symmetry) {
 
 // One value of a transition: a state, or a variable's states.
 struct Term {
-  int variable = -1;     // the variable's number, or −1 for a state
-  std::bitset<2> states;  // the states it stands for
+  int variable = -1;        // the variable's number, or −1 for a state
+  std::vector<int> states;  // the states it stands for, in the order written
+  void Add(int state) {
+    if (std::find(states.begin(), states.end(), state) == states.end()) states.push_back(state);
+  }
 };
 
 class TableReader {
@@ -107,8 +110,8 @@ class TableReader {
       if (line.empty()) continue;
       std::string error = ReadLine(line);
       if (!error.empty()) {
-        return Reading::Failure("na linha " + std::to_string(lineNumber) +
-                                " da tabela (@TABLE), " + QuoteForMessage(line, 40) + ": " + error);
+        return Reading::Failure("na linha " + std::to_string(lineNumber) + " da tabela (@TABLE), " +
+                                QuoteForMessage(line, 40) + ": " + error);
       }
       if (!refusal_.empty()) return Reading::Failure(refusal_);
     }
@@ -166,7 +169,8 @@ class TableReader {
       symmetry_ = std::string(value);
       return {};
     }
-    if (line.substr(0, 4) == "var " || line.substr(0, 4) == "var\t") return ReadVariable(line.substr(4));
+    if (line.substr(0, 4) == "var " || line.substr(0, 4) == "var\t")
+      return ReadVariable(line.substr(4));
     if (!StartTransitions()) return {};
     return ReadTransition(line);
   }
@@ -186,8 +190,8 @@ class TableReader {
       bool known = symmetry_ == "none";
       for (const std::string_view s : neighbourhood_->symmetries) known = known || symmetry_ == s;
       if (!known) {
-        refusal_ = "a simetria " + QuoteForMessage(symmetry_) + " não é do Golly para a vizinhança " +
-                   std::string(neighbourhood_->name);
+        refusal_ = "a simetria " + QuoteForMessage(symmetry_) +
+                   " não é do Golly para a vizinhança " + std::string(neighbourhood_->name);
       } else {
         images_ = SymmetryImages(static_cast<int>(neighbourhood_->bits.size()), symmetry_);
       }
@@ -208,8 +212,9 @@ class TableReader {
         return QuoteForMessage(word) + " não é um estado nem uma variável já definida";
       state = state * 10 + (c - '0');
     }
-    if (state >= 2) return "o estado " + std::to_string(state) + " não existe numa regra de dois estados";
-    term = Term{-1, std::bitset<2>(1u << state)};
+    if (state >= 2)
+      return "o estado " + std::to_string(state) + " não existe numa regra de dois estados";
+    term = Term{-1, {state}};
     return {};
   }
 
@@ -223,13 +228,13 @@ class TableReader {
     if (values.size() < 2 || values.front() != '{' || values.back() != '}')
       return "os valores da variável não estão entre chaves";
     values = values.substr(1, values.size() - 2);
-    Term variable{static_cast<int>(variables_.size()), {}};
+    Term variable{nextVariable_++, {}};
     while (true) {
       const std::size_t comma = values.find(',');
       Term term;
       std::string error = ReadTerm(Trim(values.substr(0, comma)), term);
       if (!error.empty()) return error;
-      variable.states |= term.states;
+      for (const int state : term.states) variable.Add(state);
       if (comma == std::string_view::npos) break;
       values = values.substr(comma + 1);
     }
@@ -261,85 +266,99 @@ class TableReader {
       std::string error = ReadTerm(words[i], terms[i]);
       if (!error.empty()) return error;
     }
-    // The variables of the inputs, in order; each stands for one state throughout.
-    std::vector<int> variables;
-    for (std::size_t i = 0; i + 1 < terms.size(); ++i) {
-      const int v = terms[i].variable;
-      if (v >= 0 && std::find(variables.begin(), variables.end(), v) == variables.end())
-        variables.push_back(v);
-    }
+    // A variable that appears more than once (the output counts) is bound: it stands for one
+    // state throughout, and Golly makes a transition of each of its states, in the order its
+    // definition gives them, the first bound variable changing fastest. A variable that
+    // appears once stands for any of its states.
     const Term& output = terms.back();
+    std::vector<int> bound;  // the terms' variables that are bound, in order
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+      const int v = terms[i].variable;
+      if (v < 0 || std::find(bound.begin(), bound.end(), v) != bound.end()) continue;
+      const auto count = std::count_if(terms.begin(), terms.end(),
+                                       [v](const Term& term) { return term.variable == v; });
+      if (count > 1) bound.push_back(v);
+    }
+    std::sort(bound.begin(), bound.end());  // in the order the variables were defined
     if (output.variable >= 0 &&
-        std::find(variables.begin(), variables.end(), output.variable) == variables.end())
+        std::find(bound.begin(), bound.end(), output.variable) == bound.end())
       return "a saída é uma variável que não aparece nas entradas";
-    if (output.variable < 0 && output.states.count() != 1) return "a saída não é um estado";
+    if (output.variable < 0 && output.states.size() != 1) return "a saída não é um estado";
 
-    // Every choice of the variables' states, the first variable changing slowest.
-    std::map<int, std::vector<int>> choices;
-    for (const int v : variables) {
-      for (int s = 0; s < 2; ++s)
-        if (VariableStates(v)[static_cast<std::size_t>(s)]) choices[v].push_back(s);
-    }
-    std::map<int, std::size_t> at;
-    for (const int v : variables) at[v] = 0;
+    std::vector<std::size_t> at(bound.size(), 0);
+    const auto statesOf = [&](int v) -> const std::vector<int>& {
+      for (const Term& term : terms)
+        if (term.variable == v) return term.states;
+      return terms.front().states;  // never: v is one of the terms'
+    };
     for (;;) {
-      const auto value = [&](const Term& term) {
-        return term.variable >= 0 ? choices[term.variable][at[term.variable]]
-                                  : (term.states[1] ? 1 : 0);
+      const auto boundState = [&](int v) {
+        const std::size_t k =
+            static_cast<std::size_t>(std::find(bound.begin(), bound.end(), v) - bound.begin());
+        return k < bound.size() ? statesOf(v)[at[k]] : -1;
       };
-      std::vector<int> inputs(terms.size() - 1);
-      for (std::size_t i = 0; i + 1 < terms.size(); ++i) inputs[i] = value(terms[i]);
-      Add(inputs, value(output));
-      std::size_t v = variables.size();
-      while (v > 0) {
-        --v;
-        if (++at[variables[v]] < choices[variables[v]].size()) break;
-        at[variables[v]] = 0;
-        if (v == 0) return {};
+      std::array<std::bitset<2>, 9> places{};
+      for (std::size_t i = 0; i + 1 < terms.size(); ++i) {
+        const int state = terms[i].variable >= 0 ? boundState(terms[i].variable) : -1;
+        if (state >= 0) {
+          places[i].set(static_cast<std::size_t>(state));
+        } else {
+          for (const int s : terms[i].states) places[i].set(static_cast<std::size_t>(s));
+        }
       }
-      if (variables.empty()) return {};
+      Add(places, output.variable >= 0 ? boundState(output.variable) : output.states[0]);
+      std::size_t k = 0;
+      for (; k < bound.size(); ++k) {
+        if (++at[k] < statesOf(bound[k]).size()) break;
+        at[k] = 0;
+      }
+      if (k == bound.size()) return {};
     }
   }
 
-  std::bitset<2> VariableStates(int variable) const {
-    for (const auto& [name, term] : variables_)
-      if (term.variable == variable) return term.states;
-    return {};
-  }
-
-  // One concrete transition (the centre, then the neighbours in the neighbourhood's order)
-  // and its images, for each neighbourhood that no earlier transition took.
-  void Add(const std::vector<int>& inputs, int output) {
+  // One transition without bound variables: the states each place takes (the centre, then
+  // the neighbours in the neighbourhood's order) and the next state. It and its images take
+  // every neighbourhood they match that no earlier transition took.
+  void Add(const std::array<std::bitset<2>, 9>& places, int output) {
     const std::vector<int>& bits = neighbourhood_->bits;
-    const int centre = inputs[0] != 0 ? kCentre : 0;
-    std::vector<int> patterns;
-    if (permute_) {
-      // Any arrangement of the same neighbours' states.
-      int live = 0;
-      for (std::size_t i = 1; i < inputs.size(); ++i) live += inputs[i];
-      for (unsigned mask = 0; mask < (1u << bits.size()); ++mask) {
-        if (static_cast<int>(std::bitset<8>(mask).count()) != live) continue;
-        int pattern = centre;
-        for (std::size_t i = 0; i < bits.size(); ++i)
-          if ((mask >> i) & 1) pattern |= bits[i];
-        patterns.push_back(pattern);
-      }
-    } else {
-      for (const Image& image : images_) {
-        int pattern = centre;
-        for (std::size_t i = 0; i < bits.size(); ++i)
-          if (inputs[1 + static_cast<std::size_t>(image[i])] != 0) pattern |= bits[i];
-        patterns.push_back(pattern);
-      }
-    }
+    const std::size_t neighbours = bits.size();
     int used = kCentre;
     for (const int bit : bits) used |= bit;
     const int ignored = (RuleTable::kPatterns - 1) & ~used;
-    for (const int pattern : patterns) {
+    // With permute any order of the neighbours: what counts is how many live ones there are,
+    // which the places allow between those that must live and those that may.
+    int mustLive = 0, mayLive = 0;
+    for (std::size_t i = 1; i <= neighbours; ++i) {
+      mustLive += places[i].test(1) && !places[i].test(0) ? 1 : 0;
+      mayLive += places[i].test(1) ? 1 : 0;
+    }
+    for (unsigned states = 0; states < (1u << (neighbours + 1)); ++states) {
+      const int centre = static_cast<int>(states & 1);
+      if (!places[0].test(static_cast<std::size_t>(centre))) continue;
+      int pattern = centre != 0 ? kCentre : 0;
+      for (std::size_t i = 0; i < neighbours; ++i)
+        if ((states >> (i + 1)) & 1) pattern |= bits[i];
+      // The cells the neighbourhood leaves out are all set together, so one stands for all.
+      if (next_[static_cast<std::size_t>(pattern)] >= 0) continue;
+      bool matches = false;
+      if (permute_) {
+        const int live = static_cast<int>(std::bitset<8>(states >> 1).count());
+        const int mustDie = static_cast<int>(neighbours) - mayLive;
+        matches = live >= mustLive && static_cast<int>(neighbours) - live >= mustDie;
+      } else {
+        for (const Image& image : images_) {
+          matches = true;
+          for (std::size_t i = 0; i < neighbours && matches; ++i) {
+            const auto state = static_cast<std::size_t>((states >> (i + 1)) & 1);
+            matches = places[1 + static_cast<std::size_t>(image[i])].test(state);
+          }
+          if (matches) break;
+        }
+      }
+      if (!matches) continue;
       // Every state of the cells the neighbourhood leaves out: the subsets of `ignored`.
       for (int extra = ignored;; extra = (extra - 1) & ignored) {
-        std::int8_t& next = next_[static_cast<std::size_t>(pattern | extra)];
-        if (next < 0) next = static_cast<std::int8_t>(output);
+        next_[static_cast<std::size_t>(pattern | extra)] = static_cast<std::int8_t>(output);
         if (extra == 0) break;
       }
     }
@@ -354,6 +373,7 @@ class TableReader {
   std::string refusal_;  // why the table, read so far without a fault, can't be run here
   std::map<std::string, Term> variables_;
   std::array<std::int8_t, RuleTable::kPatterns> next_ = MakeUnset();
+  int nextVariable_ = 0;
 
   static std::array<std::int8_t, RuleTable::kPatterns> MakeUnset() {
     std::array<std::int8_t, RuleTable::kPatterns> unset{};
@@ -372,7 +392,8 @@ bool FindSection(std::string_view text, std::string_view name, std::string_view&
         Trim(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
     const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
     if (line.size() > name.size() && line[0] == '@' && line.substr(1, name.size()) == name &&
-        (line.size() == name.size() + 1 || kBlanks.find(line[name.size() + 1]) != std::string_view::npos)) {
+        (line.size() == name.size() + 1 ||
+         kBlanks.find(line[name.size() + 1]) != std::string_view::npos)) {
       std::size_t stop = next;
       while (stop < text.size()) {
         const std::size_t lineEnd = text.find('\n', stop);
