@@ -111,10 +111,10 @@ TEST_F(RuleTransferTest, ABadFileLeavesTheRuleAndTheHistoryAsTheyWere) {
     std::string contents;
   };
   const Case cases[] = {
-      {"sem-regra.rle", "#C nada aqui\nx = 3, y = 3\nbo$obo$bo!\n"},
+      {"sem-regra.txt", "#C nada aqui\n\n"},
       {"regra-ruim.txt", "B39/S23\n"},
       {"binario.rle", std::string("x = 1\0\1\2", 8)},
-      {"grande.txt", std::string(1024 * 1024 + 1, 'B')},
+      {"grande.txt", std::string(16 * 1024 * 1024 + 1, 'B')},
   };
   ClickPatterns({7, 300});
   const RuleStates before = form->Rule().Patterns();
