@@ -157,8 +157,8 @@ TEST_F(RuleFileTest, AWriteThatRunsOutOfRoomLeavesTheOlderFile) {
   const Result<void> saved = WriteFileSafely(Path("field.rle"), std::string(100000, 'o'));
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(saved.Error(),
-            "Não foi possível salvar " + Name(Path("field.rle")) + ": o arquivo ficaria grande demais");
+  EXPECT_EQ(saved.Error(), "Não foi possível salvar " + Name(Path("field.rle")) +
+                               ": o arquivo ficaria grande demais");
   EXPECT_EQ(Contents(Path("field.rle")), "older\n");
   EXPECT_EQ(Names(), std::vector<std::string>{"field.rle"});
 }
