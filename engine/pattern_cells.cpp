@@ -35,7 +35,8 @@ std::string CellCollector::TooLarge() const {
 
 PatternCells CellCollector::Finish() {
   PatternCells pattern;
-  std::sort(cells_.begin(), cells_.end());
+  // RLE and macrocells come row by row already, each cell once.
+  if (!std::is_sorted(cells_.begin(), cells_.end())) std::sort(cells_.begin(), cells_.end());
   cells_.erase(std::unique(cells_.begin(), cells_.end()), cells_.end());
   if (cells_.empty()) return pattern;
   pattern.left = left_;

@@ -29,9 +29,10 @@ bool IsNameCharacter(char c) {
          c == '_';
 }
 
-// A name Golly would look for as ⟨name⟩.rule: letters, digits, '-' and '_' (no path).
+// A name Golly would look for as ⟨name⟩.rule: letters, digits, '-' and '_' (no path), short
+// enough for a file's name.
 bool IsRuleFileName(std::string_view name) {
-  if (name.empty()) return false;
+  if (name.empty() || name.size() > 200) return false;  // file systems take 255 bytes
   for (const char c : name)
     if (!IsNameCharacter(c)) return false;
   return true;

@@ -156,8 +156,10 @@ TEST(RuleReader, FindsANamedRuleInTheFoldersInOrder) {
             "a regra 'Banks-I' não é conhecida e não há arquivo Banks-I.rule em " +
                 std::string(firstName.begin(), firstName.end()) + ", " +
                 std::string(secondName.begin(), secondName.end()));
-  // Names are file names, never paths.
+  // Names are file names, never paths, and no longer than a file's name can be.
   EXPECT_FALSE(ReadRuleFromText("../golly/All", folders).Ok());
+  const std::string longName(300, 'A');
+  EXPECT_EQ(ReadRuleFromText(longName, folders).Error(), ReadRuleText(longName).Error());
   fs::remove_all(base);
 }
 
