@@ -37,9 +37,16 @@ std::string RleText(const RuleStates& rule, const LiveCells& isLive) {
   text += std::to_string(kRleLeft) + "," + std::to_string(kRleTop) + "\n";
   text += "#C Tessivo 2D\n";
   if (BornFromNothing(rule)) {
+    // Golly emulates B0 by keeping the field inverted at odd generations (at every one when
+    // the rule has S8 too), and its bounded plane clears the cells outside it in that stored
+    // form: for Golly they are live at those generations. No two-state file can say
+    // otherwise (a B0 rule's complement without S8 still has B0).
     text +=
-        "#C A regra tem B0: aqui a moldura morta fica morta; simuladores que emulam B0 "
-        "invertendo o campo calculam outra coisa num plano limitado.\n";
+        "#C A regra tem B0 (nasce célula sem vizinhos vivos): o Golly vai calcular outra coisa.\n"
+        "#C Ele emula B0 guardando o campo invertido nas gerações ímpares (em todas, se a regra\n"
+        "#C também tem S8), e o seu plano limitado zera as células de fora na forma guardada:\n"
+        "#C para ele, em volta do campo há células vivas nessas gerações. Aqui a moldura fica\n"
+        "#C sempre morta.\n";
   }
   const std::string plane = std::to_string(kRleWidth) + "," + std::to_string(kRleHeight);
   text += "x = " + std::to_string(kRleWidth) + ", y = " + std::to_string(kRleHeight) +

@@ -19,9 +19,10 @@ constexpr int kRleTop = -(kRleHeight / 2);
 // Whether the display's inner cell (x 1–659, y 1–357) is live.
 using LiveCells = std::function<bool(int x, int y)>;
 
-// The rule and the field as an RLE file that Golly opens and runs as this program does: the
-// position of the bounded plane's top-left cell, a comment naming the program (and, for a B0
-// rule, one on how others compute it), the header with the MAP rule and the plane
+// The rule and the field as an RLE file that Golly opens and runs as this program does (but
+// for a B0 rule, which Golly computes otherwise on a bounded plane: comments say so and why):
+// the position of the bounded plane's top-left cell, a comment naming the program, the header with
+// the MAP rule and the plane
 // ("rule = MAP…:P659,357"), the live cells run-length encoded in lines of at most 70
 // characters, and "!". The same text serves a file and the clipboard.
 std::string RleText(const RuleStates& rule, const LiveCells& isLive);

@@ -1,21 +1,21 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 
 #include "result.h"
 #include "rle_writer.h"
-#include "rule_table.h"
+#include "rule_reader.h"
 
 namespace tessivo {
 
-// The largest file a rule is read from.
-constexpr std::uintmax_t kRuleFileLimit = 1024 * 1024;
-
-// Reads the rule of an RLE file or of a text file that holds a rule string (see
-// ReadRuleFromText). A failure reads "Não foi possível abrir ⟨file⟩: ⟨reason⟩": the system's
-// reason, a file over 1 MiB, not text, without a rule, or with a bad one.
-Result<RuleStates> ReadRuleFile(const std::filesystem::path& path);
+// Reads the rule of a file (see ReadRuleFromText): an RLE, macrocell or Life file, gzipped
+// or not, a Golly .rule file, or a text file that holds a rule string. A rule the file names
+// is looked for beside it, then in `gollyFolders`. The file may have up to
+// kPatternFileLimit bytes (pattern_format.h). A failure reads
+// "Não foi possível abrir ⟨file⟩: ⟨reason⟩", the reason in Portuguese: the system's, a file
+// too large, not text, without a rule, or with one the program can't hold.
+Result<RuleReading> ReadRuleFile(const std::filesystem::path& path,
+                                 const RuleFolders& gollyFolders = GollyRuleFolders());
 
 // Saves the rule and the field as RLE (see RleText), safely (see WriteFileSafely).
 Result<void> SaveRleFile(const std::filesystem::path& path, const RuleStates& rule,

@@ -77,7 +77,7 @@ Result<void> SafeWriteSteps::Rename(const std::filesystem::path& from,
                                     const std::filesystem::path& to) {
   std::error_code error;
   std::filesystem::rename(from, to, error);
-  if (error) return Result<void>::Failure(error.message());
+  if (error) return Result<void>::Failure(SystemReason(error));
   return Result<void>::Success();
 }
 

@@ -42,7 +42,14 @@ void Check(const Result<RuleStates>& read) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  Check(tessivo::ReadRuleFromText(bytes));
+  // No folders: a rule the bytes name is not looked for on the disk.
+  const Result<tessivo::RuleReading> read = tessivo::ReadRuleFromText(bytes, {});
+  if (read.Ok()) {
+    Check(Result<RuleStates>::Success(read.Value().rule));
+    if (!IsUtf8(read.Value().note)) std::abort();
+  } else {
+    Check(Result<RuleStates>::Failure(read.Error()));
+  }
   Check(tessivo::ReadRuleText(bytes));
   return 0;
 }

@@ -209,6 +209,38 @@ TEST_F(GollyPeer, GollyBreaksLinesAtTheLimitAsWeDo) {
   }
 }
 
+// A rule with B0, which the saved file warns of: Golly keeps the field inverted at odd
+// generations and clears the cells outside its bounded plane in that stored form, so they
+// count as live from the first generation to the second. Its first generation is ours,
+// written inverted; from the second on it computes something else.
+TEST_F(GollyPeer, ABirthFromNothingRuleRunsOtherwiseInGollyAsTheFileSays) {
+  const RuleStates rule = ReadRuleText("B03/S23").Value();
+  RuleTable table;
+  table.AssignPatterns(rule, nullptr);
+  const CellSet seed = LiteralAfter(table, 0);
+  const fs::path saved = Save("b0.rle", rule, seed);
+  EXPECT_NE(Contents(saved).find("o Golly vai calcular outra coisa"), std::string::npos);
+
+  Step(saved, 1, folder_ / "b0-1.rle");
+  const testing::RleCells first = testing::DecodeRle(Contents(folder_ / "b0-1.rle"));
+  const CellSet ours = LiteralAfter(table, 1);
+  // Golly's file holds the cells that are dead: all but ours.
+  EXPECT_EQ(first.cells.size(), std::size_t{kRleWidth} * kRleHeight - ours.size());
+
+  // Around the seed's hole the same cells come to life here and in Golly; the plane's
+  // corners keep 3 live neighbours here, and have 8 in Golly, which counts the cells outside.
+  Step(saved, 2, folder_ / "b0-2.rle");
+  const testing::RleCells second = testing::DecodeRle(Contents(folder_ / "b0-2.rle"));
+  const CellSet corners = {{1, 1}, {kRleWidth, 1}, {1, kRleHeight}, {kRleWidth, kRleHeight}};
+  const CellSet here = LiteralAfter(table, 2);
+  CellSet hole;
+  for (const auto& cell : corners) EXPECT_EQ(here.count(cell), 1u);
+  for (const auto& cell : here)
+    if (corners.count(cell) == 0) hole.insert(cell);
+  EXPECT_EQ(hole.size(), 5u);
+  EXPECT_EQ(Differences(InBox(hole).cells, second.cells), "");
+}
+
 struct PeerCase {
   const char* name;
   RuleStates rule;
@@ -298,9 +330,9 @@ TEST_F(GollyPeer, RandomRulesRunAlikeHereAndInGolly) {
     }
     EXPECT_EQ(Differences(box.cells, rle.cells), "") << "QuickLife, in the bounding box";
     // What Golly wrote gives the rule back, whatever notation it chose.
-    const Result<RuleStates> read = ReadRuleFile(quickLife);
+    const Result<RuleReading> read = ReadRuleFile(quickLife);
     ASSERT_TRUE(read.Ok()) << read.Error();
-    EXPECT_EQ(read.Value(), c.rule) << "Golly wrote rule = " << rle.rule;
+    EXPECT_EQ(read.Value().rule, c.rule) << "Golly wrote rule = " << rle.rule;
   }
 }
 

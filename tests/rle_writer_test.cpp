@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "golly_formats.h"
 #include "rle_full_lines.h"
@@ -49,9 +50,14 @@ TEST(RleWriter, SaysWhenTheRuleIsBornFromNothing) {
   RuleStates bornFromNothing;
   bornFromNothing[0] = true;
   const std::string text = RleText(bornFromNothing, From({}));
-  EXPECT_EQ(DecodeRle(text).lines[2],
-            "#C A regra tem B0: aqui a moldura morta fica morta; simuladores que emulam B0 "
-            "invertendo o campo calculam outra coisa num plano limitado.");
+  const std::vector<std::string> lines = DecodeRle(text).lines;
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[2],
+            "#C A regra tem B0 (nasce célula sem vizinhos vivos): o Golly vai calcular outra "
+            "coisa.");
+  // Then why, in comment lines, before the header.
+  for (std::size_t i = 3; i < 7; ++i) EXPECT_EQ(lines[i].rfind("#C ", 0), 0u) << lines[i];
+  EXPECT_EQ(lines[7].rfind("x = 659", 0), 0u);
   EXPECT_EQ(RleText(Life(), From({})).find("B0"), std::string::npos);
 }
 
@@ -95,9 +101,10 @@ TEST(RleWriter, RandomFieldsComeBackCellForCellInLinesOfAtMost70) {
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(text[text.size() - 2], '!');
     // The same text gives its rule back, as from a file or the clipboard.
-    const Result<RuleStates> read = ReadRuleFromText(text);
+    const Result<RuleReading> read = ReadRuleFromText(text);
     ASSERT_TRUE(read.Ok()) << read.Error();
-    EXPECT_EQ(read.Value(), rule);
+    EXPECT_EQ(read.Value().rule, rule);
+    EXPECT_EQ(read.Value().note, "");
   }
 }
 

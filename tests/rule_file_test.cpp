@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "pattern_format.h"
 #include "rule_text.h"
 #include "safe_file_writer.h"
 
@@ -60,35 +61,36 @@ RuleStates Life() {
 TEST_F(RuleFileTest, ReadsTheRuleOfASavedFileAndOfATextFile) {
   const RuleStates rule = ReadRuleText("B36/S23").Value();
   ASSERT_TRUE(SaveRleFile(Path("field.rle"), rule, [](int x, int y) { return x == y; }).Ok());
-  const Result<RuleStates> saved = ReadRuleFile(Path("field.rle"));
+  const Result<RuleReading> saved = ReadRuleFile(Path("field.rle"));
   ASSERT_TRUE(saved.Ok()) << saved.Error();
-  EXPECT_EQ(saved.Value(), rule);
+  EXPECT_EQ(saved.Value().rule, rule);
+  EXPECT_EQ(saved.Value().note, "");
 
   Write(Path("rule.txt"), "# Conway\nB3/S23\n");
-  const Result<RuleStates> text = ReadRuleFile(Path("rule.txt"));
+  const Result<RuleReading> text = ReadRuleFile(Path("rule.txt"));
   ASSERT_TRUE(text.Ok()) << text.Error();
-  EXPECT_EQ(text.Value(), Life());
+  EXPECT_EQ(text.Value().rule, Life());
 
   // A name beyond ASCII, which Windows takes only in its wide form; messages name it in UTF-8.
   const fs::path accented = folder_ / fs::path(u8"regra de ação.rle");
   ASSERT_TRUE(SaveRleFile(accented, rule, [](int, int) { return false; }).Ok());
-  EXPECT_EQ(ReadRuleFile(accented).Value(), rule);
+  EXPECT_EQ(ReadRuleFile(accented).Value().rule, rule);
   const fs::path missing = folder_ / fs::path(u8"não há.rle");
   const std::u8string name = missing.u8string();
   const std::string opening =
       "Não foi possível abrir " + std::string(name.begin(), name.end()) + ": ";
   EXPECT_EQ(ReadRuleFile(missing).Error().rfind(opening, 0), 0u) << ReadRuleFile(missing).Error();
 
-  // Just 1 MiB is still read.
+  // Just 16 MiB is still read.
   std::string large = "B3/S23\n";
-  large.resize(kRuleFileLimit, '#');
+  large.resize(kPatternFileLimit, '#');
   Write(Path("large.txt"), large);
   EXPECT_TRUE(ReadRuleFile(Path("large.txt")).Ok());
 }
 
 TEST_F(RuleFileTest, SaysWhichFileCouldNotBeOpenedAndWhy) {
   std::string tooLarge = "B3/S23\n";
-  tooLarge.resize(kRuleFileLimit + 1, '#');
+  tooLarge.resize(kPatternFileLimit + 1, '#');
   Write(Path("too-large.rle"), tooLarge);
   Write(Path("binary.rle"), std::string("\x89PNG\r\n\x1A\n\0\0", 10));
   Write(Path("no-rule.rle"), "#C nothing but comments\n");
@@ -99,24 +101,19 @@ TEST_F(RuleFileTest, SaysWhichFileCouldNotBeOpenedAndWhy) {
     std::string name;
     std::string reason;
   } cases[] = {
-      {"too-large.rle", "o arquivo tem mais de 1 MiB"},
+      {"too-large.rle", "o arquivo tem mais de 16 MiB"},
       {"binary.rle", "não é um arquivo de texto"},
       {"no-rule.rle", "não há regra"},
       {"bad-rule.rle", "há texto depois da regra: 'x'"},
       {"empty.txt", "não há regra"},
-      {"missing.rle", std::make_error_code(std::errc::no_such_file_or_directory).message()},
+      {"missing.rle", "arquivo ou pasta não encontrado"},
+      {"folder.rle", "é uma pasta, não um arquivo"},
   };
   for (const auto& c : cases) {
-    const Result<RuleStates> read = ReadRuleFile(Path(c.name));
+    const Result<RuleReading> read = ReadRuleFile(Path(c.name));
     EXPECT_FALSE(read.Ok()) << c.name;
     EXPECT_EQ(read.Error(), "Não foi possível abrir " + Name(Path(c.name)) + ": " + c.reason);
   }
-  // A folder: the system's reason, whatever words it has for it.
-  const Result<RuleStates> folder = ReadRuleFile(Path("folder.rle"));
-  EXPECT_FALSE(folder.Ok());
-  EXPECT_EQ(folder.Error().rfind("Não foi possível abrir " + Name(Path("folder.rle")) + ": ", 0),
-            0u)
-      << folder.Error();
 }
 
 TEST_F(RuleFileTest, SavingReplacesTheFileWholeAndLeavesNothingElse) {
@@ -132,8 +129,7 @@ TEST_F(RuleFileTest, AFailedSaveLeavesTheOlderFileAndSaysWhy) {
   const fs::path gone = Path("gone") / "field.rle";
   const Result<void> inGone = WriteFileSafely(gone, "new\n");
   EXPECT_EQ(inGone.Error(),
-            "Não foi possível salvar " + Name(gone) + ": " +
-                std::make_error_code(std::errc::no_such_file_or_directory).message());
+            "Não foi possível salvar " + Name(gone) + ": arquivo ou pasta não encontrado");
   // A folder where the file should be: it can't be replaced by a file.
   fs::create_directory(Path("folder.rle"));
   Write(Path("folder.rle") / "inside", "kept\n");
@@ -161,8 +157,8 @@ TEST_F(RuleFileTest, AWriteThatRunsOutOfRoomLeavesTheOlderFile) {
   const Result<void> saved = WriteFileSafely(Path("field.rle"), std::string(100000, 'o'));
   setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(saved.Error(), "Não foi possível salvar " + Name(Path("field.rle")) + ": " +
-                               std::make_error_code(std::errc::file_too_large).message());
+  EXPECT_EQ(saved.Error(), "Não foi possível salvar " + Name(Path("field.rle")) +
+                               ": o arquivo ficaria grande demais");
   EXPECT_EQ(Contents(Path("field.rle")), "older\n");
   EXPECT_EQ(Names(), std::vector<std::string>{"field.rle"});
 }

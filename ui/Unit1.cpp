@@ -183,7 +183,7 @@ void TForm1::TakeRule(const tessivo::RuleStates& states) {
 void TForm1::OpenRuleFile(const std::filesystem::path& file) {
   const auto read = tessivo::ReadRuleFile(file);
   ThrowOnFailure(read);
-  TakeRule(read.Value());
+  TakeRule(read.Value().rule);
 }
 
 void TForm1::CopyClick() {
@@ -194,7 +194,7 @@ void TForm1::CopyClick() {
 void TForm1::PasteRuleClick() {
   const auto read = tessivo::ReadRuleFromText(Clipboard()->AsText());
   if (!read) throw ETransferError("Não foi possível colar a regra: " + read.Error());
-  TakeRule(read.Value());
+  TakeRule(read.Value().rule);
 }
 
 void TForm1::OpenRuleClick() {

@@ -111,10 +111,10 @@ TEST_F(RuleTransferTest, ABadFileLeavesTheRuleAndTheHistoryAsTheyWere) {
     std::string contents;
   };
   const Case cases[] = {
-      {"sem-regra.rle", "#C nada aqui\nx = 3, y = 3\nbo$obo$bo!\n"},
+      {"sem-regra.txt", "#C nada aqui\n\n"},
       {"regra-ruim.txt", "B39/S23\n"},
       {"binario.rle", std::string("x = 1\0\1\2", 8)},
-      {"grande.txt", std::string(1024 * 1024 + 1, 'B')},
+      {"grande.txt", std::string(16 * 1024 * 1024 + 1, 'B')},
   };
   ClickPatterns({7, 300});
   const RuleStates before = form->Rule().Patterns();
@@ -145,7 +145,7 @@ TEST_F(RuleTransferTest, TheClipboardCarriesTheFieldOutAndARuleIn) {
   PressShortcut('c');
   EXPECT_EQ(Clipboard()->AsText(), FieldAsRle());
   // What was copied reads back as the rule it holds.
-  EXPECT_EQ(ReadRuleFromText(Clipboard()->AsText()).Value(), form->Rule().Patterns());
+  EXPECT_EQ(ReadRuleFromText(Clipboard()->AsText()).Value().rule, form->Rule().Patterns());
 
   const RuleStates drawn = form->Rule().Patterns();
   Clipboard()->SetAsText("  B3/S23\n");
