@@ -7,7 +7,7 @@
 
 enum class TMsgDlgType { Error, Information, Confirmation };
 enum class TMsgDlgButtons { Ok, YesNo };
-enum class TModalResult { Ok, Yes, No };
+enum class TModalResult { Ok, Cancel, Yes, No };
 
 // Shows the box and returns the button chosen; closing a Yes/No box otherwise answers No.
 TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);

@@ -5,10 +5,11 @@
 #include <utility>
 
 #include "application.h"
+#include "button.h"
 #include "image.h"
 #include "native.h"
 
-TForm::TForm(std::string name) : TControl(std::move(name), nullptr) {
+TForm::TForm(std::string name, TForm* owner) : TControl(std::move(name), nullptr), owner_(owner) {
   AttachNative(native::CreateForm(*this));
   if (Application) Application->FormMade(*this);
 }
@@ -89,6 +90,32 @@ void TForm::Close() {
   Window().PostClose();
 }
 
+void TForm::Hide() {
+  if (modal_) {
+    SetModalResult(TModalResult::Cancel);
+    return;
+  }
+  Window().Hide();
+}
+
+TModalResult TForm::ShowModal() {
+  modal_ = true;
+  modalResult_ = TModalResult::Cancel;
+  Window().Show(position_ == poScreenCenter);
+  if (!tabOrder_.empty()) tabOrder_.front()->SetFocus();
+  if (OnShow) Application->RunHandler(OnShow);
+  Window().RunModal();
+  modal_ = false;
+  Window().Hide();
+  return modalResult_;
+}
+
+void TForm::SetModalResult(TModalResult result) {
+  if (!modal_) return;
+  modalResult_ = result;
+  Window().EndModal();
+}
+
 bool TForm::Visible() const {
   return Window().Visible();
 }
@@ -101,6 +128,16 @@ void TForm::Resized() {
 }
 
 void TForm::KeyDown(TKey key, TShiftState shift) {
+  if (modal_ && (shift & (ssCtrl | ssAlt)) == 0) {
+    if (key == vkEscape) {
+      SetModalResult(TModalResult::Cancel);
+      return;
+    }
+    if (key == vkReturn && defaultButton_ != nullptr) {
+      defaultButton_->Click();
+      return;
+    }
+  }
   Application->RunHandler([&] {
     if (OnKeyDown) OnKeyDown(key, shift);
   });
@@ -130,6 +167,11 @@ void TForm::HandlerDone() {
 }
 
 bool TForm::CloseQuery() {
+  // A form with an owner only hides, whenever it is asked.
+  if (owner_ != nullptr) {
+    Hide();
+    return false;
+  }
   if (Application->InHandler()) {
     Application->CloseWhenIdle(*this);
     return false;

@@ -9,6 +9,7 @@
 
 #include "colors.h"
 #include "control.h"
+#include "dialogs.h"
 #include "keyboard.h"
 #include "menu.h"
 #include "mouse.h"
@@ -40,12 +41,18 @@ struct TFormStyle {
   TFont Font{};
 };
 
+class TButton;
+
 // A top-level window built from its form description (see form_description.h). It runs
-// OnCreate once the description is loaded and OnResize on every size change after that, and
-// it keeps a close asked for while an event handler is busy until that handler is done.
+// OnCreate once the description is loaded and OnResize on every size change after that.
+//
+// The main form (made without an owner) keeps a close asked for while an event handler is
+// busy until that handler is done; closing it ends the program. A form with an owner lies
+// over it, and closing it only hides it: shown with ShowModal it is a dialog, which the owner
+// waits for; shown with Show, a window beside the owner.
 class TForm : public TControl {
  public:
-  explicit TForm(std::string name);
+  explicit TForm(std::string name, TForm* owner = nullptr);
   ~TForm() override;
   const char* ClassName() const override { return "TForm"; }
 
@@ -72,6 +79,17 @@ class TForm : public TControl {
   bool Visible() const;
   // Closes the window as its close button does, once the handler running now is done.
   void Close();
+  void Hide();
+
+  TForm* Owner() const { return owner_; }
+  // Shows the form as a dialog over its owner, which takes no input meanwhile, with the
+  // focus on its first control; returns once it is closed, with the result it was closed with
+  // (Cancel for its close button and Esc).
+  TModalResult ShowModal();
+  // Closes a dialog with that result; Enter presses the default button, which usually does.
+  void SetModalResult(TModalResult result);
+  bool Modal() const { return modal_; }
+  void SetDefaultButton(TButton* button) { defaultButton_ = button; }
 
   // The control that has the keyboard focus, if any.
   TControl* ActiveControl() const;
@@ -89,7 +107,8 @@ class TForm : public TControl {
 
   // The platform reports every change of the window's size...
   void Resized();
-  // ...every key that no control took for itself, such as Ctrl+Z over a button...
+  // ...every key that no control took for itself, such as Ctrl+Z over a button (in a dialog
+  // Enter presses the default button, and Esc cancels)...
   void KeyDown(TKey key, TShiftState shift);
   // ...the files dropped on the window...
   void FilesDropped(const std::vector<std::filesystem::path>& files);
@@ -113,4 +132,8 @@ class TForm : public TControl {
   std::vector<std::unique_ptr<TControl>> components_;
   std::vector<TControl*> tabOrder_;
   std::vector<TMenuItem> menu_;
+  TForm* owner_ = nullptr;
+  bool modal_ = false;
+  TModalResult modalResult_ = TModalResult::Cancel;
+  TButton* defaultButton_ = nullptr;
 };

@@ -15,6 +15,7 @@
 
 #include "bevel.h"
 #include "button.h"
+#include "check_box.h"
 #include "edit.h"
 #include "form.h"
 #include "group_box.h"
@@ -26,9 +27,10 @@
 
 // The member of the form that receives a control; its type says the control's class.
 template <class Form>
-using TControlMember = std::variant<TGroupBox * Form::*, TImage * Form::*, TShape * Form::*,
-                                    TBevel * Form::*, TLabel * Form::*, TButton * Form::*,
-                                    TBitBtn * Form::*, TEdit * Form::*, TStatusBar * Form::*>;
+using TControlMember =
+    std::variant<TGroupBox * Form::*, TImage * Form::*, TShape * Form::*, TBevel * Form::*,
+                 TLabel * Form::*, TButton * Form::*, TBitBtn * Form::*, TEdit * Form::*,
+                 TStatusBar * Form::*, TCheckBox * Form::*>;
 
 template <class Form>
 struct TControlDescription {
@@ -44,6 +46,9 @@ struct TControlDescription {
   TColor penColor = clBlack;
   TColor brushColor = clWhite;
   bool simplePanel = false;
+  // A check box ticked at first; a button that Enter presses in a dialog.
+  bool checked = false;
+  bool defaultButton = false;
   std::string accessibleName{};
   std::string accessibleDescription{};
   std::string hint{};
@@ -84,6 +89,9 @@ inline void ApplyText(TEdit& edit, const std::string& text) {
 inline void ApplyText(TStatusBar& bar, const std::string& text) {
   bar.SetSimpleText(text);
 }
+inline void ApplyText(TCheckBox& box, const std::string& text) {
+  box.SetCaption(text);
+}
 inline void ApplyText(TControl&, const std::string&) {}
 
 template <class Form>
@@ -103,6 +111,13 @@ void ApplySettings(Form&, TStatusBar& bar, const TControlDescription<Form>& desc
 template <class Form>
 void ApplySettings(Form& form, TButton& button, const TControlDescription<Form>& description) {
   if (auto handler = description.onClick) button.OnClick = [&form, handler] { (form.*handler)(); };
+  if (description.defaultButton) form.SetDefaultButton(&button);
+}
+
+template <class Form>
+void ApplySettings(Form& form, TCheckBox& box, const TControlDescription<Form>& description) {
+  box.SetChecked(description.checked);
+  if (auto handler = description.onClick) box.OnClick = [&form, handler] { (form.*handler)(); };
 }
 
 template <class Form>

@@ -19,6 +19,7 @@
 
 class TBevel;
 class TButton;
+class TCheckBox;
 class TControl;
 class TEdit;
 class TForm;
@@ -77,7 +78,8 @@ class NativeControl {
 };
 
 // A top-level window. Its bounds are those of its client area, on the screen. It takes files
-// dropped on it and reports them to its form (TForm::FilesDropped).
+// dropped on it and reports them to its form (TForm::FilesDropped). A form with an owner
+// (TForm::Owner) is a window of the owner's, over it, which closing only hides.
 class NativeForm : public NativeControl {
  public:
   virtual void SetStyle(const TFormStyle& style) = 0;
@@ -89,6 +91,10 @@ class NativeForm : public NativeControl {
   // Closes the window as its close button does, from the message loop, once the handler
   // running now has returned.
   virtual void PostClose() = 0;
+  virtual void Hide() = 0;
+  // Handles messages, the owner taking no input, until EndModal (a form with an owner).
+  virtual void RunModal() = 0;
+  virtual void EndModal() = 0;
   // Gives the window a menu bar with these menus, above its client area, whose size stays;
   // the items must live as long as the window shows them. Their shortcuts work anywhere in
   // the window, but for the keys the control with the focus keeps (shortcut.h).
@@ -115,9 +121,18 @@ class NativeImage : public NativeControl {
   virtual void AccessibleFocusMoved() = 0;
 };
 
+// A check box: its caption is its text; it reports the user's clicks to its TCheckBox
+// (TCheckBox::Click) after it has changed.
+class NativeCheckBox : public NativeControl {
+ public:
+  virtual void SetChecked(bool checked) = 0;
+  virtual bool Checked() const = 0;
+};
+
 namespace native {
 
 std::unique_ptr<NativeForm> CreateForm(TForm& form);
+std::unique_ptr<NativeCheckBox> CreateCheckBox(TCheckBox& box, NativeControl& parent);
 std::unique_ptr<NativeControl> CreateGroupBox(TGroupBox& box, NativeControl& parent);
 std::unique_ptr<NativeImage> CreateImage(TImage& image, NativeControl& parent);
 std::unique_ptr<NativeControl> CreateShape(TShape& shape, NativeControl& parent);

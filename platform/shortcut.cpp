@@ -16,7 +16,12 @@ std::string KeyName(TKey key) {
   if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
     return std::string(1, static_cast<char>(key));
   }
-  if (IsFunctionKey(key)) return "F" + std::to_string(key - vkF1 + 1);
+  if (IsFunctionKey(key)) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "F" + std::string.
+    std::string name = "F";
+    name += std::to_string(key - vkF1 + 1);
+    return name;
+  }
   if (IsPlus(key)) return "+";
   if (IsMinus(key)) return "-";
   switch (key) {

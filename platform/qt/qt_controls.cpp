@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@
 
 #include "bevel.h"
 #include "button.h"
+#include "check_box.h"
 #include "edit.h"
 #include "group_box.h"
 #include "label.h"
@@ -212,6 +214,22 @@ class StatusText final : public QLabel, public AccessibleWidget {
   };
 };
 
+class CheckBoxControl final : public QtControlOf<NativeCheckBox> {
+ public:
+  CheckBoxControl(TCheckBox& box, QWidget* parent)
+      : QtControlOf(new QCheckBox(parent)), box_(static_cast<QCheckBox*>(Widget())) {
+    // Clicked, not toggled: a change made by the program is no click of the user's.
+    QObject::connect(box_, &QCheckBox::clicked, [&box] { box.Click(); });
+  }
+  void SetText(const std::string& text) override { box_->setText(FromUtf8(text)); }
+  std::string Text() const override { return ToUtf8(box_->text()); }
+  void SetChecked(bool checked) override { box_->setChecked(checked); }
+  bool Checked() const override { return box_->isChecked(); }
+
+ private:
+  QCheckBox* box_;
+};
+
 // A status bar as one simple panel: a label across its whole width.
 class StatusBarControl final : public QtControl {
  public:
@@ -290,6 +308,10 @@ std::unique_ptr<NativeControl> CreateButton(TButton& button, NativeControl& pare
 
 std::unique_ptr<NativeControl> CreateEdit(TEdit&, NativeControl& parent) {
   return std::make_unique<EditControl>(ContainerOf(parent));
+}
+
+std::unique_ptr<NativeCheckBox> CreateCheckBox(TCheckBox& box, NativeControl& parent) {
+  return std::make_unique<CheckBoxControl>(box, ContainerOf(parent));
 }
 
 std::unique_ptr<NativeControl> CreateStatusBar(TStatusBar&, NativeControl& parent) {

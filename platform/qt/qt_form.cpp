@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -106,7 +107,14 @@ class FormWidget final : public QWidget, public AccessibleWidget {
 class FormControl final : public QtControlOf<NativeForm> {
  public:
   explicit FormControl(TForm& form)
-      : QtControlOf(new FormWidget(form)), widget_(static_cast<FormWidget*>(Widget())) {
+      : QtControlOf(new FormWidget(form)),
+        widget_(static_cast<FormWidget*>(Widget())),
+        owned_(form.Owner() != nullptr) {
+    // A window of its owner's, over it; the program ends with the main form alone.
+    if (owned_) {
+      widget_->setParent(WidgetOf(form.Owner()->Native()), Qt::Dialog);
+      widget_->setAttribute(Qt::WA_QuitOnClose, false);
+    }
     // The menu bar before the client area, as a screen reader goes through them.
     widget_->menuBar_ = new QMenuBar(widget_);
     // In the window, whatever the desktop offers: the window is laid out with it.
@@ -146,7 +154,8 @@ class FormControl final : public QtControlOf<NativeForm> {
     clientSize_ = QSize(style.ClientWidth, style.ClientHeight);
     fixedSize_ = style.BorderStyle == bsSingle;
     LayOut();
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    Qt::WindowFlags flags =
+        (owned_ ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (style.BorderIcons & biSystemMenu) {
       flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     }
@@ -196,6 +205,24 @@ class FormControl final : public QtControlOf<NativeForm> {
 
   void UpdateMenu() override { UpdateMenuStates(actions_); }
 
+  void Hide() override { widget_->hide(); }
+
+  void RunModal() override {
+    // The modality takes hold as the window is shown.
+    widget_->hide();
+    widget_->setWindowModality(Qt::ApplicationModal);
+    widget_->show();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec();
+    modalLoop_ = nullptr;
+    widget_->setWindowModality(Qt::NonModal);
+  }
+
+  void EndModal() override {
+    if (modalLoop_ != nullptr) modalLoop_->quit();
+  }
+
  private:
   int MenuHeight() const {
     return widget_->menuBar_->isVisibleTo(widget_) ? widget_->menuBar_->sizeHint().height() : 0;
@@ -217,6 +244,8 @@ class FormControl final : public QtControlOf<NativeForm> {
   }
 
   FormWidget* widget_;
+  bool owned_;
+  QEventLoop* modalLoop_ = nullptr;
   QWidget* client_ = nullptr;
   QSize clientSize_;
   bool fixedSize_ = false;

@@ -3,6 +3,7 @@
 
 #include "bevel.h"
 #include "button.h"
+#include "check_box.h"
 #include "edit.h"
 #include "group_box.h"
 #include "label.h"
@@ -142,6 +143,25 @@ class EditControl final : public Win32Control {
 
 // A status bar in simple mode: one text across its whole width, at the place the form
 // gives it rather than where the status bar would put itself.
+class CheckBoxControl final : public Win32ControlOf<NativeCheckBox> {
+ public:
+  CheckBoxControl(TCheckBox& box, NativeControl& parent) : box_(box) {
+    Attach(CreateChild(L"BUTTON", BS_AUTOCHECKBOX, 0, parent), true);
+  }
+  void Notified(WORD code) override {
+    if (code == BN_CLICKED) box_.Click();
+  }
+  void SetChecked(bool checked) override {
+    if (Handle()) SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  bool Checked() const override {
+    return Handle() && SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+
+ private:
+  TCheckBox& box_;
+};
+
 class StatusBarControl final : public Win32Control {
  public:
   explicit StatusBarControl(NativeControl& parent) {
@@ -194,6 +214,10 @@ std::unique_ptr<NativeControl> CreateButton(TButton& button, NativeControl& pare
 
 std::unique_ptr<NativeControl> CreateEdit(TEdit&, NativeControl& parent) {
   return std::make_unique<EditControl>(parent);
+}
+
+std::unique_ptr<NativeCheckBox> CreateCheckBox(TCheckBox& box, NativeControl& parent) {
+  return std::make_unique<CheckBoxControl>(box, parent);
 }
 
 std::unique_ptr<NativeControl> CreateStatusBar(TStatusBar&, NativeControl& parent) {

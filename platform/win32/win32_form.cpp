@@ -48,10 +48,12 @@ RECT WindowRectFor(HWND hwnd, const RECT& client) {
 class FormWindow final : public Win32ControlOf<NativeForm> {
  public:
   explicit FormWindow(TForm& form) : form_(form) {
+    // A form with an owner is a window the owner's owns: over it, and gone with it.
+    const HWND owner = form.Owner() ? HandleOf(form.Owner()->Native()) : nullptr;
     Attach(CreateWindowExW(WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES, kFormClass, L"",
                            WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr),
+                           CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr),
+                           nullptr),
            false);
     background_ = CreateSolidBrush(ToColorRef(color_));
   }
@@ -81,6 +83,43 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
 
   void UpdateMenu() override {
     if (Handle() && menus_) UpdateMenuStates(GetMenu(Handle()), *menus_);
+  }
+
+  void Hide() override {
+    if (Handle()) ShowWindow(Handle(), SW_HIDE);
+  }
+
+  // The owner takes no input while the dialog shows; the messages are the dialog's own loop's
+  // until it ends. A quit asked for meanwhile is left for the loop outside.
+  void RunModal() override {
+    if (!Handle()) return;
+    const HWND owner = GetWindow(Handle(), GW_OWNER);
+    if (owner) EnableWindow(owner, FALSE);
+    modal_ = true;
+    MSG message{};
+    while (modal_) {
+      const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+      if (got == 0) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+        break;
+      }
+      if (got == -1) break;
+      if (!TranslateForForm(message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+    }
+    modal_ = false;
+    if (owner) {
+      EnableWindow(owner, TRUE);
+      SetActiveWindow(owner);
+    }
+  }
+
+  void EndModal() override {
+    modal_ = false;
+    // Wakes the dialog's loop, which may be waiting for a message.
+    if (Handle()) PostMessageW(Handle(), WM_NULL, 0, 0);
   }
 
   // A key pressed anywhere in the window that is one of its shortcuts runs its command,
@@ -222,8 +261,13 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
       case WM_INITMENUPOPUP:
         UpdateMenu();
         return 0;
-      // A menu item or its shortcut (a control's notifications carry the control).
+      // A menu item or its shortcut (a control's notifications carry the control); Enter and
+      // Esc in a dialog, as the dialog handling sends them.
       case WM_COMMAND:
+        if (lParam == 0 && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+          form_.KeyDown(LOWORD(wParam) == IDOK ? vkReturn : vkEscape, 0);
+          return 0;
+        }
         if (lParam == 0 && menus_) {
           if (const TMenuItem* item = MenuItemOfId(*menus_, LOWORD(wParam))) {
             ChooseMenuItem(*item);
@@ -333,6 +377,7 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
   SIZE reportedSize_{-1, -1};
   const std::vector<TMenuItem>* menus_ = nullptr;
   HACCEL accelerators_ = nullptr;
+  bool modal_ = false;
 };
 
 }  // namespace
