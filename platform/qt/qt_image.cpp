@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "image.h"
 #include "qt_accessible.h"
@@ -65,6 +66,13 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
   }
 
   // The layer asks with its one growing rectangle (TImage::AskToRepaint).
+  void SetOutlines(const std::vector<QRect>& areas, const QColor& color) {
+    for (const QRect& area : outlines_) update(area);
+    outlines_ = areas;
+    outlineColor_ = color;
+    for (const QRect& area : outlines_) update(area);
+  }
+
   void AskToRepaint(const QRect& area) {
     // Once there is a picture it covers the whole control: nothing behind it needs painting
     // first, so a repaint no longer fills the background under it.
@@ -96,6 +104,7 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
     // The keyboard's place, drawn over the picture and never into it: the marker's edge
     // pixels, as four one-pixel bands. A stroked rectangle leaves out its bottom-right corner
     // when the repaint takes in that corner but not the whole outline.
+    for (const QRect& area : outlines_) PaintOutline(painter, area, outlineColor_);
     if (hasFocus() && !marker_.isEmpty()) {
       const QColor highlight = palette().color(QPalette::Highlight);
       const QRect& m = marker_;
@@ -184,9 +193,19 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
 
   QRect MarkerOutline() const { return marker_.adjusted(-1, -1, 1, 1); }
 
+  // A rectangle's edge pixels, as four one-pixel bands.
+  static void PaintOutline(QPainter& painter, const QRect& m, const QColor& color) {
+    painter.fillRect(QRect(m.left(), m.top(), m.width(), 1), color);
+    painter.fillRect(QRect(m.left(), m.bottom(), m.width(), 1), color);
+    painter.fillRect(QRect(m.left(), m.top(), 1, m.height()), color);
+    painter.fillRect(QRect(m.right(), m.top(), 1, m.height()), color);
+  }
+
   TImage& image_;
   AccessiblePicture accessible_;
   QRect marker_;
+  std::vector<QRect> outlines_;
+  QColor outlineColor_;
   QRect pendingRepaint_;
   Qt::MouseButton unreleasedPress_ = Qt::NoButton;
 };
@@ -198,6 +217,11 @@ class ImageControl final : public QtControlOf<NativeImage> {
   void Invalidate(const TRect& area) override { widget_->AskToRepaint(ToQRect(area)); }
   void Update() override { widget_->RepaintPending(); }
   void SetFocusMarker(const TRect& area) override { widget_->SetFocusMarker(ToQRect(area)); }
+  void SetOutlines(const std::vector<TRect>& areas, TColor color) override {
+    std::vector<QRect> rects;
+    for (const TRect& area : areas) rects.push_back(ToQRect(area));
+    widget_->SetOutlines(rects, ToQColor(color));
+  }
   void SetAccessibleTable(std::shared_ptr<const TAccessibleTable> table) override {
     widget_->Accessible().SetTable(std::move(table));
   }
