@@ -153,7 +153,8 @@ void TForm1::BindCommands() {
   actions_.Bind(Id::MutationSize, [this] { MutationSizeClick(); });
   using tessivo::Symmetry;
   for (const auto& [id, symmetry] :
-       {std::pair{Id::SymmetryNone, Symmetry::None}, std::pair{Id::SymmetryRotations, Symmetry::Rotations},
+       {std::pair{Id::SymmetryNone, Symmetry::None},
+        std::pair{Id::SymmetryRotations, Symmetry::Rotations},
         std::pair{Id::SymmetryRotationsAndReflections, Symmetry::RotationsAndReflections}}) {
     actions_.Bind(
         id, [this, symmetry] { SetSymmetry(symmetry); }, {},
@@ -217,9 +218,8 @@ void TForm1::PasteRuleClick() {
 void TForm1::OpenRuleClick() {
   TOpenDialog dialog;
   dialog.Request.Title = "Abrir regra";
-  dialog.Request.Filters = {
-      {"Regras e padrões", "*.rle *.mc *.lif *.life *.rule *.txt *.gz"},
-      {"Todos os arquivos", "*"}};
+  dialog.Request.Filters = {{"Regras e padrões", "*.rle *.mc *.lif *.life *.rule *.txt *.gz"},
+                            {"Todos os arquivos", "*"}};
   if (dialog.Execute(*this)) OpenRuleFile(dialog.FileName());
 }
 
@@ -289,8 +289,7 @@ void TForm1::FlipRuleCell(int column, int row) {
     return;
   }
   const int pattern = column + RuleTable::kPatternColumns * row;
-  for (const int member :
-       tessivo::OrbitPatterns(tessivo::OrbitOf(pattern, symmetry_), symmetry_)) {
+  for (const int member : tessivo::OrbitPatterns(tessivo::OrbitOf(pattern, symmetry_), symmetry_)) {
     const int memberColumn = member % RuleTable::kPatternColumns;
     const int memberRow = member / RuleTable::kPatternColumns;
     PaintRuleCell(memberColumn, memberRow, rule_.ToggleRuleEntry(memberColumn, memberRow));
@@ -331,9 +330,8 @@ void TForm1::Image2MouseMove(TShiftState, int X, int Y) {
   if (X >= 0 && Y >= 0 && IsPatternCell(column, row)) {
     const int shown = static_cast<int>(pattern);
     const std::string orbit = OrbitText(shown);
-    Image2->SetHint(PatternHint(shown) + (orbit.empty() ? "" : " — " + orbit) +
-                    "\nRegra: " + tessivo::RuleName(rule_.Patterns()) + "\n" +
-                    ContextMenuShortCutsLine());
+    Image2->SetHint(PatternHint(shown) + (orbit.empty() ? "" : " — " + orbit) + "\nRegra: " +
+                    tessivo::RuleName(rule_.Patterns()) + "\n" + ContextMenuShortCutsLine());
   }
 }
 

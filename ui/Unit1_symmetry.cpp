@@ -73,14 +73,13 @@ void TForm1::ShowPattern(unsigned pattern) {
   const int shown = static_cast<int>(pattern & 0x1FFu);
   std::vector<TRect> outlines;
   if (symmetry_ != Symmetry::None) {
-    for (const int member :
-         tessivo::OrbitPatterns(tessivo::OrbitOf(shown, symmetry_), symmetry_)) {
+    for (const int member : tessivo::OrbitPatterns(tessivo::OrbitOf(shown, symmetry_), symmetry_)) {
       const int column = member % RuleTable::kPatternColumns;
       const int row = member / RuleTable::kPatternColumns;
       // On the white gaps around the cell's square, as the cursor's outline.
       outlines.push_back(Bounds(tessivo::kEditorCellPitch * column - 1,
-                                tessivo::kEditorCellPitch * row - 1,
-                                tessivo::kEditorCellPitch + 1, tessivo::kEditorCellPitch + 1));
+                                tessivo::kEditorCellPitch * row - 1, tessivo::kEditorCellPitch + 1,
+                                tessivo::kEditorCellPitch + 1));
     }
   }
   Image2->SetOutlines(outlines, kOrbitOutline);

@@ -4,10 +4,10 @@
 // closes, and moves the focus for Tab as a dialog does.
 
 #include <algorithm>
-#include <functional>
-#include <utility>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control.h"

@@ -284,7 +284,8 @@ TEST_F(EditorKeyboardTest, AnUndoDuringARunAppliesFromTheNextCell) {
 TEST_F(EditorKeyboardTest, TheTipNamesThePatternAndItsLiveNeighbours) {
   // The rule's name, then the shortcuts.
   const std::string shortcuts =
-      "\nRegra: B/S\nCtrl+C Copiar, Ctrl+V Colar regra, Ctrl+O Abrir regra…, Ctrl+S Salvar…, Ctrl+Shift+E "
+      "\nRegra: B/S\nCtrl+C Copiar, Ctrl+V Colar regra, Ctrl+O Abrir regra…, Ctrl+S Salvar…, "
+      "Ctrl+Shift+E "
       "Exportar imagem…";
   MoveOverEditor(7, 12);
   EXPECT_EQ(form->Image2->Hint(),

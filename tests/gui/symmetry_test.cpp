@@ -27,9 +27,10 @@ class SymmetryTest : public WindowTest {
       ++asked;
       return answer;
     };
-    const TCommandId id = symmetry == Symmetry::None        ? TCommandId::SymmetryNone
-                          : symmetry == Symmetry::Rotations ? TCommandId::SymmetryRotations
-                                                            : TCommandId::SymmetryRotationsAndReflections;
+    const TCommandId id = symmetry == Symmetry::None ? TCommandId::SymmetryNone
+                          : symmetry == Symmetry::Rotations
+                              ? TCommandId::SymmetryRotations
+                              : TCommandId::SymmetryRotationsAndReflections;
     ASSERT_TRUE(form->Actions().Execute(id));
     EXPECT_EQ(form->CurrentSymmetry(), symmetry);
   }
@@ -145,7 +146,8 @@ TEST_F(SymmetryTest, TheOrbitUnderThePointerIsOutlinedAndNamed) {
     outlined.insert({(outline.Left + 1) / 5, (outline.Top + 1) / 5});
   }
   std::set<std::pair<int, int>> expected;
-  for (const int p : OrbitOf(3, Symmetry::RotationsAndReflections)) expected.insert({p % 32, p / 32});
+  for (const int p : OrbitOf(3, Symmetry::RotationsAndReflections))
+    expected.insert({p % 32, p / 32});
   EXPECT_EQ(outlined, expected);
   EXPECT_NE(form->Image2->Hint().find("órbita de 8 padrões"), std::string::npos)
       << form->Image2->Hint();
