@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "cell_grid.h"
 #include "field_bits.h"
@@ -35,6 +36,17 @@ concept RowPainter = requires(P& painter, int y, const std::uint8_t* states,
                               const std::uint64_t* changes, int blocks) {
   painter.PaintRow(y, states, changes, blocks);
   painter.PresentAndYield();
+};
+
+// A row painter that also takes which of the row's blocks changed: bit k of `changedBlocks`
+// is set where changes[k] is not 0. The engine knows it already; a painter that works block
+// by block (statistics) then goes straight to the changed ones. RunGenerations calls this
+// PaintRow instead of the other when the painter has it.
+template <class P>
+concept BlockRowPainter = RowPainter<P> &&
+    requires(P& painter, int y, const std::uint8_t* states, const std::uint64_t* changes,
+             int blocks, std::uint32_t changedBlocks) {
+  painter.PaintRow(y, states, changes, blocks, changedBlocks);
 };
 
 // What RunGenerations paints with: a row painter's PaintRow is called when it has one, even
@@ -140,6 +152,7 @@ class CellField {
   // One bit per 64-cell block of a row, bit k for block k.
   using BlockSet = std::uint32_t;
   static_assert(kMaxBlocks < 32, "a row's blocks fit one BlockSet with a bit to spare");
+  static_assert(std::is_same_v<BlockSet, std::uint32_t>, "BlockRowPainter takes a BlockSet");
 
   // Takes the rule the rows are computed with from `rule`; when it differs from the one they
   // were computed with so far, the next generation's worth of rows is computed whole.
@@ -271,7 +284,9 @@ CellField::BlockSet CellField::ComputeRow(RowKernel kernel, int y, BlockSet bloc
     changed |= BlockSet{changes[static_cast<std::size_t>(k)] != 0} << k;
   }
   if (changed == 0) return 0;
-  if constexpr (RowPainter<Painter>) {
+  if constexpr (BlockRowPainter<Painter>) {
+    painter.PaintRow(y, next, changes.data(), blocks_, changed);
+  } else if constexpr (RowPainter<Painter>) {
     painter.PaintRow(y, next, changes.data(), blocks_);
   } else {
     for (int k = 0; k < blocks_; ++k) {

@@ -11,7 +11,7 @@ void RunStatistics::Start(const CellField& field, std::int64_t generation) {
   latest_ = {generation, static_cast<std::int32_t>(tally_.Live()), 0};
   series_.Clear();
   series_.Add(latest_);
-  TrackFrom(field, tally_.Bits(), FieldTally::HashOf(tally_.Bits()), generation);
+  TrackFrom(field, tally_.Bits(), generation);
 }
 
 void RunStatistics::Refresh(const CellField& field) {
@@ -19,7 +19,7 @@ void RunStatistics::Refresh(const CellField& field) {
   seenEdits_ = field.Edits();
   tally_.Read(field);
   latest_.live = static_cast<std::int32_t>(tally_.Live());
-  TrackFrom(field, tally_.Bits(), FieldTally::HashOf(tally_.Bits()), latest_.generation);
+  TrackFrom(field, tally_.Bits(), latest_.generation);
 }
 
 void RunStatistics::GenerationDone(const CellField& field) {
@@ -48,22 +48,19 @@ void RunStatistics::GenerationDone(const CellField& field) {
     // The destination grid holds the generation before this one whole: the blocks computed
     // were computed from it, the others are the same in both grids.
     before_.Read(field.Grid(field.DestinationIndex()), field.Width(), field.Height());
-    TrackFrom(field, before_, FieldTally::HashOf(before_), generation - 1);
+    TrackFrom(field, before_, generation - 1);
     fate_.Step(tally_, generation, changed);
   } else if (fromNow) {
-    TrackFrom(field, tally_.Bits(), FieldTally::HashOf(tally_.Bits()), generation);
+    TrackFrom(field, tally_.Bits(), generation);
   } else {
     fate_.Step(tally_, generation, changed);
   }
-  // Once the fate is known nothing compares generations any more.
-  if (fate_.Known()) tally_.KeepHash(false);
 }
 
-void RunStatistics::TrackFrom(const CellField& field, const FieldBits& cells, std::uint64_t hash,
+void RunStatistics::TrackFrom(const CellField& field, const FieldBits& cells,
                               std::int64_t generation) {
   rule_ = field.Rule();
-  tally_.KeepHash(true);
-  fate_.Start(cells, hash, generation, rule_, field.Width(), field.Height());
+  fate_.Start(cells, generation, rule_, field.Width(), field.Height());
 }
 
 }  // namespace tessivo

@@ -45,7 +45,11 @@ class RunStatistics {
   // happens when the field was not edited.
   void Refresh(const CellField& field);
 
-  // Row y of the generation being computed changed where `changes` says (see RowPainter).
+  // Row y of the generation being computed changed where `changes` says (see RowPainter),
+  // in the blocks `changedBlocks` names (see BlockRowPainter).
+  void AddRow(int y, const std::uint64_t* changes, std::uint32_t changedBlocks) {
+    tally_.AddRow(y, changes, changedBlocks);
+  }
   void AddRow(int y, const std::uint64_t* changes, int blocks) {
     tally_.AddRow(y, changes, blocks);
   }
@@ -60,8 +64,7 @@ class RunStatistics {
 
  private:
   // Tracks the fate from the field `cells`, generation `generation`, under the field's rule.
-  void TrackFrom(const CellField& field, const FieldBits& cells, std::uint64_t hash,
-                 std::int64_t generation);
+  void TrackFrom(const CellField& field, const FieldBits& cells, std::int64_t generation);
 
   FieldTally tally_;
   FateTracker fate_;
@@ -84,9 +87,12 @@ class StatisticsPainter {
   StatisticsPainter(Inner& inner, RunStatistics& statistics, const CellField& field)
       : inner_(inner), statistics_(statistics), field_(field) {}
 
-  void PaintRow(int y, const std::uint8_t* states, const std::uint64_t* changes, int blocks) {
-    statistics_.AddRow(y, changes, blocks);
-    if constexpr (RowPainter<Inner>) {
+  void PaintRow(int y, const std::uint8_t* states, const std::uint64_t* changes, int blocks,
+                std::uint32_t changedBlocks) {
+    statistics_.AddRow(y, changes, changedBlocks);
+    if constexpr (BlockRowPainter<Inner>) {
+      inner_.PaintRow(y, states, changes, blocks, changedBlocks);
+    } else if constexpr (RowPainter<Inner>) {
       inner_.PaintRow(y, states, changes, blocks);
     } else {
       for (int k = 0; k < blocks; ++k) {
@@ -96,6 +102,11 @@ class StatisticsPainter {
         }
       }
     }
+  }
+  void PaintRow(int y, const std::uint8_t* states, const std::uint64_t* changes, int blocks) {
+    std::uint32_t changedBlocks = 0;
+    for (int k = 0; k < blocks; ++k) changedBlocks |= std::uint32_t{changes[k] != 0} << k;
+    PaintRow(y, states, changes, blocks, changedBlocks);
   }
 
   void PresentAndYield() { inner_.PresentAndYield(); }

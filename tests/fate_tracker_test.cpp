@@ -59,7 +59,8 @@ struct Tracked {
 };
 
 // Tracks the fate of `rule` on `field` from the field as it stands, for `generations`.
-Tracked Track(CellField& field, const RuleTable& rule, std::int64_t generations, int checkpoints) {
+Tracked Track(CellField& field, const RuleTable& rule, std::int64_t generations, int checkpoints,
+              std::int64_t countsKept = FateTracker::kDefaultCountsKept) {
   class Painter final {
    public:
     Painter(FieldTally& tally, FateTracker& tracker, Tracked& out)
@@ -82,8 +83,8 @@ Tracked Track(CellField& field, const RuleTable& rule, std::int64_t generations,
   };
   auto tally = std::make_unique<FieldTally>();
   tally->Read(field);
-  auto tracker = std::make_unique<FateTracker>(checkpoints);
-  tracker->Start(tally->Bits(), tally->Hash(), 0, rule.Patterns(), field.Width(), field.Height());
+  auto tracker = std::make_unique<FateTracker>(checkpoints, countsKept);
+  tracker->Start(tally->Bits(), 0, rule.Patterns(), field.Width(), field.Height());
   Tracked tracked;
   Painter painter(*tally, *tracker, tracked);
   field.RunGenerations(static_cast<std::int32_t>(generations), rule, painter);
@@ -172,13 +173,20 @@ TEST(FateTracker, FindsTheFateThePlainSearchFinds) {
     const std::int64_t generations = truth.fate.kind == FateKind::kNoRepetitionYet
                                          ? c.limit
                                          : BrentFindsItBy(truth.fate.since, truth.fate.period) + 5;
-    // From a few kept fields (where finding the cycle's start replays long stretches) to
-    // many.
-    for (const int checkpoints : {2, 6, FateTracker::kDefaultCheckpoints}) {
-      SCOPED_TRACE(::testing::Message() << checkpoints << " checkpoints");
+    // From a few kept fields and counts (where finding the cycle's start falls back on
+    // searching the checkpoints, and replays long stretches) to many.
+    struct Kept {
+      int checkpoints;
+      std::int64_t counts;
+    };
+    for (const Kept kept :
+         {Kept{2, 1}, Kept{6, 8},
+          Kept{FateTracker::kDefaultCheckpoints, FateTracker::kDefaultCountsKept}}) {
+      SCOPED_TRACE(::testing::Message()
+                   << kept.checkpoints << " checkpoints, " << kept.counts << " counts");
       ApplyStartState(*field, c.start, c.width, c.height);
-      const Tracked tracked = Track(*field, c.rule, generations, checkpoints);
-      ExpectTheTrackerAgrees(tracked, truth, generations, checkpoints);
+      const Tracked tracked = Track(*field, c.rule, generations, kept.checkpoints, kept.counts);
+      ExpectTheTrackerAgrees(tracked, truth, generations, kept.checkpoints);
     }
   }
   // The cases include cycles that start after the first generation, whose start must be
@@ -202,8 +210,13 @@ TEST(FateTracker, FindsACycleThatStartsLate) {
     const OracleFate truth = FindFate(LiteralCopy(*field), 160, 100, Life(), 3000);
     ASSERT_EQ(truth.fate, c.expected);
     const std::int64_t generations = BrentFindsItBy(c.expected.since, c.expected.period) + 3;
-    const Tracked tracked = Track(*field, Life(), generations, FateTracker::kDefaultCheckpoints);
-    ExpectTheTrackerAgrees(tracked, truth, generations, FateTracker::kDefaultCheckpoints);
+    for (const std::int64_t counts : {std::int64_t{100}, FateTracker::kDefaultCountsKept}) {
+      SCOPED_TRACE(::testing::Message() << counts << " counts");
+      ApplyStartState(*field, SoupStart(40, 1000, c.seed), 160, 100);
+      const Tracked tracked =
+          Track(*field, Life(), generations, FateTracker::kDefaultCheckpoints, counts);
+      ExpectTheTrackerAgrees(tracked, truth, generations, FateTracker::kDefaultCheckpoints);
+    }
   }
 }
 

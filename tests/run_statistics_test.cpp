@@ -113,6 +113,9 @@ TEST(RunStatistics, CountsEveryGenerationAsTheLiteralStepDoes) {
       {"B3/S23 from a soup", Life(), SoupStart(35, 200, 8), kW, kH},
       {"only pattern 0: every cell flips", RuleWith({0}), {}, kW, kH},
       {"a line growing on an odd field", testing::GrowingLine(32), {}, 131, 67},
+      // Every row one block wide: hundreds of one-block rows a generation, more than are
+      // counted together.
+      {"a chaotic rule on a field one block wide", RandomRule(6), SoupStart(50, 1000, 4), 65, kH},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
