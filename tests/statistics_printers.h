@@ -14,8 +14,8 @@ inline void PrintTo(const Fate& fate, std::ostream* out) {
 }
 
 inline void PrintTo(const GenerationCounts& counts, std::ostream* out) {
-  *out << "{generation " << counts.generation << ", " << counts.live << " live, "
-       << counts.changed << " changed}";
+  *out << "{generation " << counts.generation << ", " << counts.live << " live, " << counts.changed
+       << " changed}";
 }
 
 }  // namespace tessivo
