@@ -139,6 +139,9 @@ class CellField {
   std::uint64_t RuleChanges() const { return ruleChanges_; }
   // Whether the last generation was computed with one rule throughout, Rule(); false when the
   // rule changed while the window had its turn during that generation (or after its last row).
+  // Known generation by generation to a painter that watches generations (GenerationWatcher);
+  // after a run with any other painter, false when the rule changed during any generation of
+  // that run (kept per generation only for watchers, so that other runs pay nothing for it).
   bool LastGenerationHadOneRule() const { return ruleChanges_ == ruleChangesAtGenerationStart_; }
 
   int Width() const { return width_; }
@@ -193,11 +196,12 @@ std::int32_t CellField::RunGenerations(std::int32_t generations, const RuleTable
   const RowKernel kernel = kernel_;
   TakeRule(rule);
   std::uint64_t revision = rule.Revision();
+  ruleChangesAtGenerationStart_ = ruleChanges_;
   for (std::int32_t generation = 0; generation < generations; ++generation) {
     if constexpr (StoppablePainter<Painter>) {
       if (painter.StopRequested()) return generation;
     }
-    ruleChangesAtGenerationStart_ = ruleChanges_;
+    if constexpr (GenerationWatcher<Painter>) ruleChangesAtGenerationStart_ = ruleChanges_;
     // Nothing can change in a generation that follows one without changes under the same
     // rule: it goes from yield to yield.
     bool quiet = quiet_ && skipUnchanging_ && rowsToComputeWhole_ == 0;
