@@ -10,12 +10,15 @@
 //     1 886): the start of the statistics, the counts, the search for the cycle and the
 //     replays that find its first generation all fall inside the timing.
 //
-// The two runs go side by side on two fields, ten generations of one and then the same ten of
-// the other, in turn which goes first, each timed on its own in the CPU time of the thread (so
-// that time the thread spends waiting for the processor counts for neither); a round is 100
-// generations (a whole run for the settling soup), and its ratio is the time the run with
-// statistics took over the time of the other. Load from elsewhere on the machine
-// falls on both alike; the median of the rounds' ratios, from one run, is printed at the end:
+// Each goes three ways side by side, on three fields: painted as a plain run is
+// (RunGenerations), with statistics as the window runs them (RunCounting, counting_run.h),
+// and, for the statistics' own share, painted through the same loop as the counting run but
+// without counting (that loop, built for the processor's population count with the painter's
+// calls inlined into it, is itself a little faster than the plain one on a quiet field). Ten
+// generations of one, then of the next, the first changing each time, each timed in the CPU
+// time of the thread (so that time spent waiting for the processor counts for none); a round
+// is 100 generations (a whole run for the settling soup). Load from elsewhere on the machine
+// falls on all alike; the median of the rounds' ratios, from one run, is printed at the end:
 // the statistics may cost at most 5 %.
 
 #include <benchmark/benchmark.h>
@@ -26,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__unix__)
@@ -35,6 +39,7 @@
 #include "bench_rules.h"
 #include "cell_field.h"
 #include "changed_pixels.h"
+#include "counting_run.h"
 #include "row_kernel.h"
 #include "rule_text.h"
 #include "run_statistics.h"
@@ -72,9 +77,10 @@ std::vector<StatisticsCase> Cases() {
   };
 }
 
-// The median ratio of each case, for the summary.
-std::map<std::string, double>& MedianRatios() {
-  static std::map<std::string, double> ratios;
+// The median ratios of each case, for the summary: over the plain run, and over the plain run
+// through the same loop.
+std::map<std::string, std::pair<double, double>>& MedianRatios() {
+  static std::map<std::string, std::pair<double, double>> ratios;
   return ratios;
 }
 
@@ -95,66 +101,84 @@ struct ThreadClock {
   }
 };
 
-// One of the two runs: its own field and picture.
+// One of the runs: its own field and picture.
 struct Side {
   std::unique_ptr<CellField> field = std::make_unique<CellField>();
   std::unique_ptr<ImageRowPainter> image =
       std::make_unique<ImageRowPainter>(FastestChangedPixelWriter());
 };
 
-// Generations each run computes in one call before the other takes its turn.
+// Generations each run computes in one call before the next takes its turn.
 constexpr int kStep = 10;
 
+// The runs side by side: painted as the window paints (RunGenerations), painted through the
+// loop a counting run uses (RunCounting) without counting, and painted with statistics.
+enum Run { kPlain, kPlainCountingLoop, kCounted, kRuns };
+
 void RunCase(benchmark::State& state, const StatisticsCase& c) {
-  Side plain;
-  Side counted;
+  Side sides[kRuns];
   auto statistics = std::make_unique<RunStatistics>();
-  StatisticsPainter withStatistics(*counted.image, *statistics, *counted.field);
-  for (Side* side : {&plain, &counted}) side->field->UseRowKernel(FastestRowKernel());
+  StatisticsPainter withStatistics(*sides[kCounted].image, *statistics, *sides[kCounted].field);
+  for (Side& side : sides) side.field->UseRowKernel(FastestRowKernel());
+  const auto run = [&](int which, int generations) {
+    Side& side = sides[which];
+    switch (which) {
+      case kPlain:
+        side.field->RunGenerations(generations, c.rule, *side.image);
+        break;
+      case kPlainCountingLoop:
+        RunCounting(*side.field, generations, c.rule, *side.image);
+        break;
+      default:
+        RunCounting(*side.field, generations, c.rule, withStatistics);
+        break;
+    }
+  };
 
   using Clock = ThreadClock;
+  // The start state is set on every field; only the statistics' start is timed, as the
+  // counted run's own.
   const auto start = [&] {
+    for (int which = 0; which < kCounted; ++which) {
+      ApplyStartState(*sides[which].field, c.start, kMaxFieldWidth, kMaxFieldHeight);
+    }
     const Clock::time_point before = Clock::now();
-    ApplyStartState(*counted.field, c.start, kMaxFieldWidth, kMaxFieldHeight);
-    statistics->Start(*counted.field);
-    const Clock::time_point after = Clock::now();
-    ApplyStartState(*plain.field, c.start, kMaxFieldWidth, kMaxFieldHeight);
-    return after - before;
+    ApplyStartState(*sides[kCounted].field, c.start, kMaxFieldWidth, kMaxFieldHeight);
+    statistics->Start(*sides[kCounted].field);
+    return Clock::now() - before;
   };
   start();
-  plain.field->RunGenerations(c.warmUp, c.rule, *plain.image);
-  counted.field->RunGenerations(c.warmUp, c.rule, withStatistics);
+  for (int which = 0; which < kRuns; ++which) run(which, c.warmUp);
 
-  std::vector<double> ratios;
-  bool countedFirst = false;
+  std::vector<double> ratios[2];
+  int first = 0;
   for (auto _ : state) {
-    Clock::duration plainTime{};
-    Clock::duration countedTime{};
-    // The start state is set on both; only the statistics' start is the counted run's own.
-    if (c.fromStart) countedTime += start();
+    Clock::duration times[kRuns]{};
+    if (c.fromStart) times[kCounted] += start();
     for (int g = 0; g < c.generations; g += kStep) {
-      countedFirst = !countedFirst;
-      for (int turn = 0; turn < 2; ++turn) {
-        const bool counting = (turn == 0) == countedFirst;
+      first = (first + 1) % kRuns;
+      for (int turn = 0; turn < kRuns; ++turn) {
+        const int which = (first + turn) % kRuns;
         const Clock::time_point before = Clock::now();
-        if (counting) {
-          counted.field->RunGenerations(kStep, c.rule, withStatistics);
-        } else {
-          plain.field->RunGenerations(kStep, c.rule, *plain.image);
-        }
-        (counting ? countedTime : plainTime) += Clock::now() - before;
+        run(which, kStep);
+        times[which] += Clock::now() - before;
       }
     }
     benchmark::ClobberMemory();
-    ratios.push_back(std::chrono::duration<double>(countedTime).count() /
-                     std::chrono::duration<double>(plainTime).count());
+    const auto seconds = [&](int which) {
+      return std::chrono::duration<double>(times[which]).count();
+    };
+    ratios[0].push_back(seconds(kCounted) / seconds(kPlain));
+    ratios[1].push_back(seconds(kCounted) / seconds(kPlainCountingLoop));
   }
-  std::sort(ratios.begin(), ratios.end());
-  const double median = ratios[ratios.size() / 2];
-  state.counters["ratio"] = median;
-  state.counters["rounds"] = static_cast<double>(ratios.size());
+  for (std::vector<double>& each : ratios) std::sort(each.begin(), each.end());
+  const double overPlain = ratios[0][ratios[0].size() / 2];
+  const double overSameLoop = ratios[1][ratios[1].size() / 2];
+  state.counters["ratio"] = overPlain;
+  state.counters["same_loop"] = overSameLoop;
+  state.counters["rounds"] = static_cast<double>(ratios[0].size());
   state.SetLabel(FateText(statistics->CurrentFate()));
-  MedianRatios()[c.name] = median;
+  MedianRatios()[c.name] = {overPlain, overSameLoop};
 }
 
 void RegisterAll() {
@@ -165,11 +189,13 @@ void RegisterAll() {
 }
 
 void PrintRatios() {
-  std::printf("\nstatistics' cost: painted with statistics / painted (median of the rounds):\n");
-  std::printf("%-20s %10s %8s\n", "run", "ratio", "target");
+  std::printf(
+      "\nstatistics' cost (median of the rounds): painted with statistics / painted, and\n"
+      "the same over painted through the loop a counting run uses, without counting:\n");
+  std::printf("%-20s %10s %8s %16s\n", "run", "ratio", "target", "over same loop");
   for (const auto& [name, ratio] : MedianRatios()) {
-    std::printf("%-20s %9.3fx  <= 1.05 %s\n", name.c_str(), ratio,
-                ratio <= 1.05 ? "met" : "MISSED");
+    std::printf("%-20s %9.3fx  <= 1.05 %-6s %12.3fx\n", name.c_str(), ratio.first,
+                ratio.first <= 1.05 ? "met" : "MISSED", ratio.second);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cell_field.h"
+#include "counting_run.h"
 
 namespace tessivo {
 // A field of its own that runs a tracked run again, from a kept field, with nothing painted.
@@ -20,7 +21,7 @@ class FateTracker::Replay {
     Counter counter{tally_};
     while (generations > 0) {
       const auto now = static_cast<std::int32_t>(std::min<std::int64_t>(generations, INT32_MAX));
-      field_.RunGenerations(now, rule, counter);
+      RunCounting(field_, now, rule, counter);
       generations -= now;
     }
     tally_.EndGeneration();

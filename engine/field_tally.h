@@ -16,14 +16,18 @@ class CellField;
 // the field for telling generations apart.
 //
 // The bits follow the run by one XOR per changed 64-cell block; the births of a block are its
-// changed cells that are now live. The cells are counted with the processor's population count
-// where it has one, which cannot be inlined into code built for any x86-64: a row is tallied by
-// one call, or, when a single block of it changed (most rows of a quiet field), here, its
-// counting left for later with a few hundred others. The hash is the sum, over the blocks, of a mix
-// of the block's bits times a random odd key of the block's place, so it differs for any two fields
-// that differ in one block only. It is kept row by row and figured again only for the rows
-// changed since it was last asked for: a run pays for it only when something compares
-// generations, and then in proportion to what changed.
+// changed cells that are now live. A row where at most three blocks changed (most rows of a
+// quiet field) is tallied inline with std::popcount; a busier one through one call, made for
+// the processor (with AVX2, eight blocks at a time). The population count is an instruction
+// only in code built for a processor that has it, not in code built for any x86-64: counting
+// runs go through RunCounting (counting_run.h), which runs the engine's loop built for it where
+// the processor has it.
+//
+// The hash is the sum, over the blocks, of a mix of the block's bits times a random odd key of
+// the block's place, so it differs for any two fields that differ in one block only. It is kept
+// row by row and figured again only for the rows changed since it was last asked for: a run
+// pays for it only when something compares generations, and then in proportion to what
+// changed.
 class FieldTally {
  public:
   FieldTally();
@@ -38,22 +42,31 @@ class FieldTally {
   // Row y of the generation being computed changed where `changes` says (as PaintRow), in the
   // blocks `changedBlocks` names (bit k for block k; see BlockRowPainter).
   void AddRow(int y, const std::uint64_t* changes, std::uint32_t changedBlocks) {
-    if ((changedBlocks & (changedBlocks - 1)) == 0 && pendingCount_ < kPending) {
-      // One block, as in most rows of a field that has almost settled: its bits here, its
-      // cells counted later with others (there is no population count to inline here).
-      const int k = std::countr_zero(changedBlocks);
-      if (k >= FieldBits::kBlocksPerRow) return;
-      std::uint64_t* word = bits_.Row(y) + k;
-      const std::uint64_t change = changes[k];
-      const std::uint64_t now = *word ^ change;
-      *word = now;
-      pending_[static_cast<std::size_t>(pendingCount_++)] = {change, change & now};
-      staleRows_[static_cast<std::size_t>(y) / 64] |= std::uint64_t{1} << (y % 64);
-    } else {
-      // One call for the whole row, so that a painter's PaintRow, inlined into the engine's
-      // loop, stays small.
+    // Four blocks or more (clearing the lowest three leaves some), as in a busy field: one call
+    // for the row, made for the processor.
+    const std::uint32_t withoutLowest = changedBlocks & (changedBlocks - 1);
+    const std::uint32_t withoutTwo = withoutLowest & (withoutLowest - 1);
+    if ((withoutTwo & (withoutTwo - 1)) != 0) {
       tallier_(*this, y, changes, changedBlocks);
+      return;
     }
+    // At most three, as in most rows of a field that has almost settled: here. std::popcount
+    // is the processor's instruction in a run built for it (see RunCounting), else a library
+    // function.
+    std::uint64_t* words = bits_.Row(y);
+    std::int64_t changed = 0;
+    std::int64_t births = 0;
+    for (; changedBlocks != 0; changedBlocks &= changedBlocks - 1) {
+      const int k = std::countr_zero(changedBlocks);
+      const std::uint64_t change = changes[k];
+      const std::uint64_t now = words[k] ^ change;
+      words[k] = now;
+      changed += std::popcount(change);
+      births += std::popcount(change & now);
+    }
+    changed_ += changed;
+    live_ += 2 * births - changed;
+    staleRows_[static_cast<std::size_t>(y) / 64] |= std::uint64_t{1} << (y % 64);
   }
   // The same, the changed blocks found from `changes` (`blocks` of them).
   void AddRow(int y, const std::uint64_t* changes, int blocks) {
@@ -64,7 +77,6 @@ class FieldTally {
 
   // Ends the generation and gives how many cells it changed.
   std::int64_t EndGeneration() {
-    CountPending();
     const std::int64_t changed = changed_;
     changed_ = 0;
     return changed;
@@ -81,35 +93,16 @@ class FieldTally {
   // Adds row y's changes to `tally` (see AddRow).
   using RowTallier = void (*)(FieldTally& tally, int y, const std::uint64_t* changes,
                               std::uint32_t changedBlocks);
-  // A changed block waiting to be counted: its changed cells, and those of them now live.
-  struct Change {
-    std::uint64_t cells;
-    std::uint64_t births;
-  };
-  // Counts `count` waiting changes into `tally`.
-  using PendingCounter = void (*)(FieldTally& tally, const Change* changes, int count);
 
  private:
   friend struct RowTally;
 
   // Every row's hash to be figured again; the population from the bits.
   void Recount();
-  // Counts the waiting changes (those of one-block rows) into the generation's.
-  void CountPending() {
-    if (pendingCount_ == 0) return;
-    pendingCounter_(*this, pending_.data(), pendingCount_);
-    pendingCount_ = 0;
-  }
-
-  static constexpr int kPending = 256;
-
   static constexpr std::size_t kStaleWords = (FieldBits::kRows + 63) / 64;
 
   FieldBits bits_;
   RowTallier tallier_;
-  PendingCounter pendingCounter_;
-  std::array<Change, kPending> pending_;
-  int pendingCount_ = 0;
   std::int64_t live_ = 0;
   std::int64_t changed_ = 0;
   // Each row's part of the hash, and the rows changed since: bit y % 64 of word y / 64.

@@ -1,5 +1,7 @@
 #include "rule_judge.h"
 
+#include "counting_run.h"
+
 namespace tessivo {
 namespace {
 
@@ -54,7 +56,7 @@ Judgement RuleJudge::Judge(const RuleStates& rule, const StartState& start,
   fate_.Start(tally_.Bits(), 0, rule, field_.Width(), field_.Height());
 
   JudgePainter painter(tally_, fate_, generations);
-  field_.RunGenerations(generations, rule_, painter);
+  RunCounting(field_, generations, rule_, painter);
 
   Judgement judgement;
   judgement.fate = fate_.Current();

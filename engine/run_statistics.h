@@ -12,7 +12,10 @@
 //   RunStatistics statistics;                 // kept with the field, across runs
 //   statistics.Start(field);                  // at a new start: generation 0
 //   StatisticsPainter painter(display, statistics, field);
-//   field.RunGenerations(n, rule, painter);   // and again for "Continuar"
+//   RunCounting(field, n, rule, painter);     // and again for "Continuar"
+//
+// RunCounting (counting_run.h) runs the engine's loop built for the processor's population
+// count where it has one; field.RunGenerations(n, rule, painter) gives the same, slower.
 //
 // Edits of the field and changes of the rule need no call: at the end of each generation the
 // statistics see them on the field (CellField::Edits, RuleChanges) and start the fate's
@@ -23,6 +26,7 @@
 #include <cstdint>
 
 #include "cell_field.h"
+#include "counting_run.h"
 #include "fate.h"
 #include "fate_tracker.h"
 #include "field_bits.h"

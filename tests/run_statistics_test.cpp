@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cell_field.h"
+#include "counting_run.h"
 #include "fate.h"
 #include "fate_oracle.h"
 #include "literal_engine.h"
@@ -122,18 +123,29 @@ TEST(RunStatistics, CountsEveryGenerationAsTheLiteralStepDoes) {
     auto field = std::make_unique<CellField>();
     ApplyStartState(*field, c.start, c.width, c.height);
     const auto expected = LiteralCounts(LiteralCopy(*field), c.width, c.height, c.rule, 40);
-
-    RunStatistics statistics;
-    statistics.Start(*field);
-    std::vector<GenerationCounts> counts = {statistics.Latest()};
-    WatchingPainter inner;
-    inner.onGenerationDone = [&](int) { counts.push_back(statistics.Latest()); };
-    StatisticsPainter painter(inner, statistics, *field);
-    // Over several calls, as the window runs step by step or continues a run.
-    for (const std::int32_t n : {1, 9, 30}) field->RunGenerations(n, c.rule, painter);
-    EXPECT_EQ(counts, expected);
-    const auto points = statistics.Series().Points();
-    EXPECT_EQ(std::vector<GenerationCounts>(points.begin(), points.end()), expected);
+    // Through the loop built for the processor's population count where it has one, and
+    // through the plain loop.
+    for (const bool counting : {true, false}) {
+      SCOPED_TRACE(counting ? "RunCounting" : "RunGenerations");
+      ApplyStartState(*field, c.start, c.width, c.height);
+      RunStatistics statistics;
+      statistics.Start(*field);
+      std::vector<GenerationCounts> counts = {statistics.Latest()};
+      WatchingPainter inner;
+      inner.onGenerationDone = [&](int) { counts.push_back(statistics.Latest()); };
+      StatisticsPainter painter(inner, statistics, *field);
+      // Over several calls, as the window runs step by step or continues a run.
+      for (const std::int32_t n : {1, 9, 30}) {
+        if (counting) {
+          RunCounting(*field, n, c.rule, painter);
+        } else {
+          field->RunGenerations(n, c.rule, painter);
+        }
+      }
+      EXPECT_EQ(counts, expected);
+      const auto points = statistics.Series().Points();
+      EXPECT_EQ(std::vector<GenerationCounts>(points.begin(), points.end()), expected);
+    }
   }
 }
 
