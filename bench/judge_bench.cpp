@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
@@ -53,12 +54,20 @@ std::map<int, double>& RulesPerSecond() {
   return rates;
 }
 
+// Rules judged for each second of processor time, all threads together: the same for one and
+// two threads when the threads do not slow each other down, whatever else the machine runs.
+std::map<int, double>& RulesPerProcessorSecond() {
+  static std::map<int, double> rates;
+  return rates;
+}
+
 void JudgeBatch(benchmark::State& state, int threads) {
   const std::vector<RuleStates> rules = Batch();
   const StartState start = Soup();
   std::vector<std::unique_ptr<RuleJudge>> judges;
   for (int t = 0; t < threads; ++t) judges.push_back(std::make_unique<RuleJudge>());
   std::int64_t judged = 0;
+  const std::clock_t processorBefore = std::clock();
   for (auto _ : state) {
     std::atomic<std::size_t> next{0};
     const auto work = [&](RuleJudge& judge) {
@@ -72,8 +81,13 @@ void JudgeBatch(benchmark::State& state, int threads) {
     for (std::thread& helper : helpers) helper.join();
     judged += static_cast<std::int64_t>(rules.size());
   }
+  const double processorSeconds =
+      static_cast<double>(std::clock() - processorBefore) / CLOCKS_PER_SEC;
   state.counters["rules/s"] =
       benchmark::Counter(static_cast<double>(judged), benchmark::Counter::kIsRate);
+  state.counters["rules/cpu_s"] = static_cast<double>(judged) / processorSeconds;
+  auto& perProcessorSecond = RulesPerProcessorSecond()[threads];
+  perProcessorSecond = std::max(perProcessorSecond, static_cast<double>(judged) / processorSeconds);
 }
 
 // Shows the runs as the flags ask and keeps each one's rate (the fastest repetition's).
@@ -106,7 +120,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RegisterBenchmark("judge/one_thread", JudgeBatch, 1)->UseRealTime()->MinTime(3);
   benchmark::RegisterBenchmark("judge/two_threads", JudgeBatch, 2)->UseRealTime()->MinTime(3);
-  RulesPerSecond().clear();
   tessivo::bench::RateCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   const double one = RulesPerSecond()[1];
@@ -116,6 +129,14 @@ int main(int argc, char** argv) {
   std::printf("one thread %.1f, two threads %.1f: %.2fx, target >= 1.8x %s (%u processors)\n", one,
               two, one > 0 ? two / one : 0.0, one > 0 && two / one >= 1.8 ? "met" : "MISSED",
               std::thread::hardware_concurrency());
+  const auto& perProcessorSecond = tessivo::bench::RulesPerProcessorSecond();
+  const double oneCpu = perProcessorSecond.count(1) != 0 ? perProcessorSecond.at(1) : 0;
+  const double twoCpu = perProcessorSecond.count(2) != 0 ? perProcessorSecond.at(2) : 0;
+  std::printf(
+      "for each second of processor time, all threads together: one thread %.1f, two threads "
+      "%.1f: %.2fx\n(1.00x when the two threads do not slow each other down; the real-time "
+      "ratio falls short of 2x as far as the machine's other work takes the processors)\n",
+      oneCpu, twoCpu, oneCpu > 0 ? twoCpu / oneCpu : 0.0);
   benchmark::Shutdown();
   return 0;
 }
