@@ -27,9 +27,9 @@
 // replay on a field of its own, with nothing painted (from the last checkpoint before it), and a
 // second replay λ generations ahead of the first, step together until their fields are equal, cell
 // for cell: that generation is G. With the counts agreeing by chance only now and then before a
-// cycle, the replays cost about s + λ generations, s being at most 32 or the run's length divided
-// by half the checkpoints: a few per cent of the run that found λ, with the 64 checkpoints kept by
-// default.
+// cycle, the replays cost about s + λ generations, s being 32 or, if larger, the run's length
+// divided by half the checkpoints: a few per cent of the run that found λ, with the 64
+// checkpoints kept by default.
 //
 // When the kept counts do not reach back to where they differ (a cycle found more than 65 536
 // generations after it began), the checkpoints alone answer: the field repeats from a

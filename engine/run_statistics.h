@@ -21,7 +21,14 @@
 // statistics see them on the field (CellField::Edits, RuleChanges) and start the fate's
 // tracking again from the last generation that the rule as it now stands computed from:
 // the generation before, when the change came before this generation's first row, else this
-// one. After an edit between runs, Refresh shows the new count at once.
+// one. After an edit between runs, Refresh shows the new count at once. Edits made during a
+// run belong in the painter's GenerationDone, which a StatisticsPainter calls after the
+// statistics' own; a painter that feeds RunStatistics itself calls GenerationDone(field)
+// before it edits, or Refresh after.
+//
+// Memory: the series (up to 1 MB), the fate's checkpoints and counts (about 2.3 MB, and 1.2 MB
+// more once a cycle has been found), the field as bits twice (63 KB); none of it grows with
+// the run's length. One RunStatistics for one field, used from the thread that runs it.
 
 #include <cstdint>
 
