@@ -51,6 +51,19 @@ void TApplication::ProcessMessages() {
   if (OnMessagesProcessed) OnMessagesProcessed();
 }
 
+std::chrono::steady_clock::time_point TApplication::Now() const {
+  return OnNow ? OnNow() : std::chrono::steady_clock::now();
+}
+
+void TApplication::WaitForMessages(std::chrono::microseconds most) {
+  if (OnWait) {
+    OnWait(most);
+  } else {
+    native::WaitForMessages(std::max(most, std::chrono::microseconds{0}));
+  }
+  ProcessMessages();
+}
+
 void TApplication::RunHandler(const std::function<void()>& handler) {
   ++handlerDepth_;
   try {

@@ -52,6 +52,15 @@ class TApplication {
   // input wait half a millisecond more. 0 asks at every yield, as tests that act there want.
   std::chrono::microseconds MessagePollInterval{500};
 
+  // The time a run is paced by: the steady clock's, or the one a test gives (OnNow).
+  std::chrono::steady_clock::time_point Now() const;
+  // Waits without using the processor until a message comes or `most` has passed, then
+  // handles the waiting messages as ProcessMessages does. A test may take the wait over
+  // (OnWait), moving its own clock on instead.
+  void WaitForMessages(std::chrono::microseconds most);
+  std::function<std::chrono::steady_clock::time_point()> OnNow;
+  std::function<void(std::chrono::microseconds most)> OnWait;
+
   // Runs an event handler. An exception that escapes it goes to OnException, or else to the
   // default error report, and the program carries on.
   void RunHandler(const std::function<void()>& handler);

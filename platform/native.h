@@ -4,6 +4,7 @@
 // and the native side of the application. The window code never sees any of it. Exactly one
 // platform's implementation is linked into a program: platform/qt or platform/win32.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -155,6 +156,8 @@ void SetApplicationTitle(const std::string& title);
 int RunMessageLoop(TForm& mainForm);
 // Handles the messages that are waiting, once, and returns.
 void ProcessMessages();
+// Waits without using the processor until a message comes or `most` has passed.
+void WaitForMessages(std::chrono::microseconds most);
 // The dialog that asks for a file to open or to save, over the owner; nothing when the user
 // cancels it.
 std::optional<std::filesystem::path> ChooseFile(const TFileDialogRequest& request, TForm& owner);

@@ -38,13 +38,6 @@ bool IsPatternCell(int column, int row) {
          row < RuleTable::kPatternRows;
 }
 
-// What the status line says when a run is over: that it ran to its end, or where Esc stopped
-// it.
-std::string RunOverText(std::int32_t done, std::int32_t generations) {
-  if (done >= generations) return "Pronto";
-  return "Interrompido na geração " + std::to_string(done) + " de " + std::to_string(generations);
-}
-
 // What a screen reader says of the editor beside its name: what it is, and its keys.
 std::string EditorDescription() {
   return "32 × 16 células, uma por padrão de vizinhança; um clique inverte a célula. " +
@@ -65,15 +58,6 @@ void ThrowOnFailure(const tessivo::Result<T>& result) {
 // What the field display shows, for a screen reader: nothing yet, a run drawing from the seed,
 // or the generation a run ended on.
 constexpr const char* kDisplayBeforeAnyRun = "Nenhuma execução: todas as células mortas";
-
-std::string DisplayAtRunStart(std::int32_t generations) {
-  return "Estado inicial, uma célula viva no centro; desenhando " + std::to_string(generations) +
-         " gerações";
-}
-
-std::string DisplayAtRunEnd(std::int32_t done, std::int32_t generations) {
-  return "Geração " + std::to_string(done) + " de " + std::to_string(generations);
-}
 
 // Turns a picture white from (0, 0) to (width − 1, height − 1).
 void PaintWhite(TCanvas& canvas, int width, int height) {
@@ -115,6 +99,8 @@ void TForm1::FormCreate() {
   // A screen reader's toggle flips a cell as a click does.
   Image2->OnCellToggle = [this](int column, int row) { FlipRuleCell(column, row); };
   Image1->SetAccessibleDescription(kDisplayBeforeAnyRun);
+  MakeField();
+  LoadSettings();
 }
 
 TAccessibleCell TForm1::DescribeRuleCell(int column, int row) const {
@@ -148,6 +134,36 @@ void TForm1::BindCommands() {
       Id::Run, [this] { BitBtn1Click(); }, [this] { return !running_; });
   actions_.Bind(
       Id::Stop, [this] { StopClick(); }, [this] { return running_; });
+  const auto running = [this] { return running_; };
+  const auto idle = [this] { return !running_; };
+  actions_.Bind(
+      Id::Pause, [this] { PauseClick(); }, running, [this] { return paused_; });
+  actions_.Bind(
+      Id::Step, [this] { StepClick(); }, [this] { return running_ && paused_; });
+  actions_.Bind(
+      Id::Continue, [this] { ContinueClick(); }, idle);
+  for (int index = 0; index < static_cast<int>(std::size(kSpeeds)); ++index) {
+    actions_.Bind(
+        SpeedCommand(index), [this, index] { SetSpeed(index); }, {},
+        [this, index] { return speedIndex_ == index; });
+  }
+  actions_.Bind(
+      Id::Faster, [this] { SetSpeed(speedIndex_ - 1); }, [this] { return speedIndex_ > 0; });
+  actions_.Bind(
+      Id::Slower, [this] { SetSpeed(speedIndex_ + 1); },
+      [this] { return speedIndex_ + 1 < static_cast<int>(std::size(kSpeeds)); });
+  using Kind = tessivo::StartState::Kind;
+  actions_.Bind(
+      Id::StartCentre, [this] { SetStartCentre(); }, {},
+      [this] { return startState_.kind == Kind::kCentre; });
+  actions_.Bind(
+      Id::StartSoup, [this] { AskForSoup(); }, {},
+      [this] { return startState_.kind == Kind::kSoup; });
+  actions_.Bind(
+      Id::StartPattern, [this] { StartPatternClick(); }, {},
+      [this] { return startState_.kind == Kind::kCells; });
+  actions_.Bind(
+      Id::ClearField, [this] { ClearFieldClick(); }, idle);
   actions_.Bind(Id::RandomRule, [this] { Button1Click(); });
   actions_.Bind(Id::Mutate, [this] { MutateClick(); });
   actions_.Bind(Id::MutationSize, [this] { MutationSizeClick(); });
@@ -393,48 +409,4 @@ void TForm1::Button1Click() {
       Image2->AccessibleCellChanged(column, row);
     }
   }
-}
-
-void TForm1::BitBtn1Click() {
-  const std::int32_t generations = ReadNumberField(*Edit1);
-  // Allocated first, so that nothing is left busy if memory runs out.
-  auto field = std::make_unique<tessivo::CellField>();
-  // During the run the focus rests on the field display, where Enter and Space do nothing:
-  // disabled, the button would hand it to the next control, and a second Enter would press
-  // that. It comes back after the run, so that Enter runs again.
-  TControl* focused = ActiveControl();
-  StatusBar1->SetSimpleText("Desenhando ...");
-  Image1->SetAccessibleDescription(DisplayAtRunStart(generations));
-  if (focused != nullptr) Image1->SetFocus();
-  BitBtn1->SetEnabled(false);
-  Screen->SetCursor(crHourGlass);
-
-  // The field has the size of the display's picture, which is that of the control.
-  TBitmap& display = *Image1->Picture();
-  const int width = display.Width();
-  const int height = display.Height();
-  field->ResetField(width, height);
-
-  PaintWhite(*display.Canvas(), width, height);
-  display.Canvas()->SetPixel(width / 2, height / 2, clBlack);
-  DisplayPainter painter(display);
-  painter.StopWhen(stopRequested_);
-  running_ = true;
-  stopRequested_ = false;
-  // What a run makes available (Interromper) and not (Salvar…), in the menus and the keys.
-  UpdateMenu();
-  painter.PresentAndYield();
-
-  const std::int32_t done = field->RunGenerations(generations, rule_, painter);
-  running_ = false;
-  UpdateMenu();
-  // The last generation is on the screen before the button comes back.
-  painter.Present();
-  Image1->Update();
-
-  BitBtn1->SetEnabled(true);
-  Screen->SetCursor(crDefault);
-  StatusBar1->SetSimpleText(RunOverText(done, generations));
-  Image1->SetAccessibleDescription(DisplayAtRunEnd(done, generations));
-  if (focused != nullptr && focused->Enabled()) focused->SetFocus();
 }

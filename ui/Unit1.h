@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "action_list.h"
 #include "bevel.h"
 #include "button.h"
+#include "cell_field.h"
 #include "edit.h"
 #include "file_dialog.h"
 #include "form.h"
@@ -23,13 +26,18 @@
 #include "random_source.h"
 #include "rule_history.h"
 #include "rule_table.h"
+#include "run_statistics.h"
 #include "shape.h"
+#include "soup.h"
+#include "start_state.h"
 #include "status_bar.h"
 #include "symmetry.h"
 
 // The program's window: the rule editor with its neighbourhood preview, the random rule and
 // the run command above, the field display below. The controls come from the form
 // description (Unit1_form.cpp), which also wires their events to the handlers here.
+class DisplayPainter;
+
 class TForm1 : public TForm {
  public:
   TForm1();
@@ -85,6 +93,8 @@ class TForm1 : public TForm {
   void Button1Click();
   void BitBtn1Click();
   void Image1ContextPopup(TPoint At);
+  void Image1MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void Image1MouseMove(TShiftState Shift, int X, int Y);
   // The commands of the menus that have no control of their own.
   void CopyClick();
   void PasteRuleClick();
@@ -92,6 +102,24 @@ class TForm1 : public TForm {
   void SaveClick();
   void ExportImageClick();
   void StopClick();
+  // Watching a run: its pace, a pause, one generation more, and more generations from the
+  // field as it stands.
+  void PauseClick();
+  void StepClick();
+  void ContinueClick();
+  void SetSpeed(int index);
+  int SpeedIndex() const { return speedIndex_; }
+  bool Paused() const { return paused_; }
+  // Where Executar starts: one cell in the centre, a soup the user describes (false when the
+  // dialog is cancelled), or a pattern from a file.
+  void SetStartCentre();
+  bool AskForSoup();
+  void StartPatternClick();
+  void TakeStartPattern(const std::filesystem::path& file);
+  const tessivo::StartState& StartState() const { return startState_; }
+  void ClearFieldClick();
+  const tessivo::CellField& Field() const { return *field_; }
+  const tessivo::RunStatistics& Statistics() const { return *statistics_; }
   void ShortcutListClick();
   void AboutClick();
   // Designing with symmetry: a lock that makes a flip turn a pattern's whole orbit, the
@@ -132,6 +160,17 @@ class TForm1 : public TForm {
   // part of one generation and part of the next.
   bool FieldIsWhole() const { return !running_; }
 
+  // The runs.
+  void MakeField();
+  void ShowWholeField();
+  void RunFromField(std::int32_t generations);
+  void GenerationDone(DisplayPainter& display);
+  void AnchorPace();
+  void DrawCell(int x, int y);
+  void RefreshStatistics();
+  void LoadSettings();
+  void SaveSettings() const;
+
   TActionList actions_;
   tessivo::RuleTable rule_;
   tessivo::ClockSeededRandom random_;
@@ -150,6 +189,21 @@ class TForm1 : public TForm {
   bool running_ = false;
   bool stopRequested_ = false;
   std::filesystem::path fileToOpen_;
+  // The field persists from run to run; generations are numbered from the start state.
+  std::unique_ptr<tessivo::CellField> field_ = std::make_unique<tessivo::CellField>();
+  std::unique_ptr<tessivo::RunStatistics> statistics_ = std::make_unique<tessivo::RunStatistics>();
+  std::int64_t generation_ = 0;
+  std::int64_t lastGeneration_ = 0;
+  tessivo::StartState startState_;
+  tessivo::SoupSettings soup_;
+  // The pace: an index into kSpeeds, and where the pace was last set in time and generations.
+  int speedIndex_ = 0;
+  std::chrono::steady_clock::time_point paceStart_;
+  std::int64_t paceGeneration_ = 0;
+  bool paused_ = false;
+  bool stepRequested_ = false;
+  // The state a drag on the field display paints.
+  std::uint8_t paintState_ = 1;
 };
 
 // The window's form description.

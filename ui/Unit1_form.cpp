@@ -111,6 +111,8 @@ TFormDescription<TForm1> Describe() {
                .bounds = Bounds(0, 105, 660, 358),
                .tabOrder = 1,
                .accessibleName = "Campo de células",
+               .onMouseDown = &TForm1::Image1MouseDown,
+               .onMouseMove = &TForm1::Image1MouseMove,
                .onContextPopup = &TForm1::Image1ContextPopup},
               {.member = &TForm1::StatusBar1,
                .name = "StatusBar1",

@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "menu.h"
@@ -12,8 +13,11 @@ using Scope = TCommandScope;
 
 constexpr const char* kFileMenu = "&Arquivo";
 constexpr const char* kEditMenu = "&Editar";
-constexpr const char* kRunMenu = "E&xecutar";
+constexpr const char* kRunMenu = "Exe&cutar";
 constexpr const char* kRuleMenu = "&Regra";
+constexpr const char* kViewMenu = "E&xibir";
+constexpr const char* kSpeedMenu = "&Velocidade";
+constexpr const char* kStartMenu = "E&stado inicial";
 constexpr const char* kHelpMenu = "Aj&uda";
 
 std::vector<TCommand> MakeCommands() {
@@ -70,6 +74,106 @@ std::vector<TCommand> MakeCommands() {
        .Caption = "&Interromper",
        .ShortCuts = {ShortCut(vkEscape), ShortCut(vkEscape, ssShift)},
        .Does = "interrompe a execução"},
+      {.Id = Id::Pause,
+       .Menu = kRunMenu,
+       .Caption = "&Pausar",
+       .ShortCuts = {ShortCut(vkPause), ShortCut(FunctionKey(6))},
+       .Does = "pausa a execução, ou a retoma",
+       .Toggle = true},
+      {.Id = Id::Step,
+       .Menu = kRunMenu,
+       .Caption = "&Avançar uma geração",
+       .ShortCuts = {ShortCut(FunctionKey(7))},
+       .Does = "calcula mais uma geração com a execução pausada"},
+      {.Id = Id::Continue,
+       .Menu = kRunMenu,
+       .Caption = "C&ontinuar",
+       .ShortCuts = {ShortCut(FunctionKey(8))},
+       .Does = "executa mais Interações a partir do campo como está"},
+      {.Id = Id::SpeedMaximum,
+       .Menu = kRunMenu,
+       .SubMenu = kSpeedMenu,
+       .Caption = "&Máxima",
+       .Does = "cada geração assim que calculada",
+       .SeparatorBefore = true,
+       .RadioItem = true},
+      {.Id = Id::Speed1000,
+       .Menu = kRunMenu,
+       .SubMenu = kSpeedMenu,
+       .Caption = "&1000 gerações por segundo",
+       .Does = "1000 gerações por segundo",
+       .RadioItem = true},
+      {.Id = Id::Speed300,
+       .Menu = kRunMenu,
+       .SubMenu = kSpeedMenu,
+       .Caption = "&300 gerações por segundo",
+       .Does = "300 gerações por segundo",
+       .RadioItem = true},
+      {.Id = Id::Speed100,
+       .Menu = kRunMenu,
+       .SubMenu = kSpeedMenu,
+       .Caption = "10&0 gerações por segundo",
+       .Does = "100 gerações por segundo",
+       .RadioItem = true},
+      {.Id = Id::Speed30,
+       .Menu = kRunMenu,
+       .SubMenu = kSpeedMenu,
+       .Caption = "3&0 gerações por segundo",
+       .Does = "30 gerações por segundo",
+       .RadioItem = true},
+      {.Id = Id::Speed10,
+       .Menu = kRunMenu,
+       .SubMenu = kSpeedMenu,
+       .Caption = "1&0 gerações por segundo",
+       .Does = "10 gerações por segundo",
+       .RadioItem = true},
+      {.Id = Id::Speed3,
+       .Menu = kRunMenu,
+       .SubMenu = kSpeedMenu,
+       .Caption = "&3 gerações por segundo",
+       .Does = "3 gerações por segundo",
+       .RadioItem = true},
+      {.Id = Id::Speed1,
+       .Menu = kRunMenu,
+       .SubMenu = kSpeedMenu,
+       .Caption = "&1 geração por segundo",
+       .Does = "1 geração por segundo",
+       .RadioItem = true},
+      {.Id = Id::Faster,
+       .Menu = kRunMenu,
+       .SubMenu = kSpeedMenu,
+       .Caption = "Mais &rápido",
+       .ShortCuts = {ShortCut(vkOemPlus, ssCtrl)},
+       .Does = "passa à velocidade seguinte, mais rápida",
+       .SeparatorBefore = true},
+      {.Id = Id::Slower,
+       .Menu = kRunMenu,
+       .SubMenu = kSpeedMenu,
+       .Caption = "Mais &devagar",
+       .ShortCuts = {ShortCut(vkOemMinus, ssCtrl)},
+       .Does = "passa à velocidade seguinte, mais lenta"},
+      {.Id = Id::StartCentre,
+       .Menu = kRunMenu,
+       .SubMenu = kStartMenu,
+       .Caption = "Uma &célula no centro",
+       .Does = "Executar começa de uma célula viva no centro",
+       .RadioItem = true},
+      {.Id = Id::StartSoup,
+       .Menu = kRunMenu,
+       .SubMenu = kStartMenu,
+       .Caption = "&Sopa aleatória…",
+       .Does = "Executar começa de uma sopa aleatória",
+       .RadioItem = true},
+      {.Id = Id::StartPattern,
+       .Menu = kRunMenu,
+       .SubMenu = kStartMenu,
+       .Caption = "&Padrão de um arquivo…",
+       .Does = "Executar começa do padrão de um arquivo RLE",
+       .RadioItem = true},
+      {.Id = Id::ClearField,
+       .Menu = kRunMenu,
+       .Caption = "&Limpar o campo",
+       .Does = "deixa todas as células do campo mortas"},
       {.Id = Id::RandomRule,
        .Menu = kRuleMenu,
        .Caption = "&Aleatório",
@@ -101,6 +205,12 @@ std::vector<TCommand> MakeCommands() {
        .Caption = "Rotações e r&eflexos",
        .Does = "um padrão muda com as suas rotações e os seus reflexos",
        .RadioItem = true},
+      {.Id = Id::Statistics,
+       .Menu = kViewMenu,
+       .Caption = "&Estatísticas",
+       .ShortCuts = {ShortCut('I', ssCtrl)},
+       .Does = "mostra a geração, as células vivas, as que mudaram e o destino da execução",
+       .Toggle = true},
       {.Id = Id::ShortcutList,
        .Menu = kHelpMenu,
        .Caption = "&Atalhos do teclado",
@@ -169,11 +279,49 @@ std::string CapitalisedFirst(std::string text) {
   return text;
 }
 
+// Text as a manual page holds it in plain ASCII: a character beyond it as groff's \[uXXXX],
+// a backslash as \e, and a minus (Ctrl+−) as a minus rather than a hyphen.
+std::string ManText(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string escaped;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      escaped += byte == '\\'  ? std::string("\\e")
+                 : byte == '-' ? std::string("\\-")
+                               : std::string(1, text[i]);
+      ++i;
+      continue;
+    }
+    const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    std::uint32_t code = byte & (0x7Fu >> length);
+    for (int k = 1; k < length && i + static_cast<std::size_t>(k) < text.size(); ++k) {
+      code =
+          (code << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3Fu);
+    }
+    escaped += "\\[u";
+    for (int shift = code > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4)
+      escaped += kHex[(code >> shift) & 0xF];
+    escaped += "]";
+    i += static_cast<std::size_t>(length);
+  }
+  return escaped;
+}
+
 }  // namespace
 
 const std::vector<TCommand>& Commands() {
   static const std::vector<TCommand> commands = MakeCommands();
   return commands;
+}
+
+TCommandId SpeedCommand(int index) {
+  static constexpr TCommandId kCommands[] = {Id::SpeedMaximum, Id::Speed1000, Id::Speed300,
+                                             Id::Speed100,     Id::Speed30,   Id::Speed10,
+                                             Id::Speed3,       Id::Speed1};
+  static_assert(std::size(kCommands) == std::size(kSpeeds));
+  return kCommands[std::clamp<std::size_t>(static_cast<std::size_t>(std::max(index, 0)), 0,
+                                           std::size(kSpeeds) - 1)];
 }
 
 const TCommand& CommandOf(TCommandId id) {
@@ -259,7 +407,8 @@ std::string ShortcutListManPage() {
   for (const TCommand* command : WithKeys()) {
     const std::string where =
         command->Scope == TCommandScope::Editor ? "no editor da regra" : MenuPath(*command);
-    text += ".TP\n.B " + KeysText(*command) + "\n" + where + ": " + command->Does + ".\n";
+    text += ".TP\n.B " + ManText(KeysText(*command)) + "\n" +
+            ManText(where + ": " + command->Does) + ".\n";
   }
   return text;
 }

@@ -23,12 +23,30 @@ enum class TCommandId {
   PasteRule,
   Run,
   Stop,
+  Pause,
+  Step,
+  Continue,
+  SpeedMaximum,
+  Speed1000,
+  Speed300,
+  Speed100,
+  Speed30,
+  Speed10,
+  Speed3,
+  Speed1,
+  Faster,
+  Slower,
+  StartCentre,
+  StartSoup,
+  StartPattern,
+  ClearField,
   RandomRule,
   Mutate,
   MutationSize,
   SymmetryNone,
   SymmetryRotations,
   SymmetryRotationsAndReflections,
+  Statistics,
   ShortcutList,
   About,
   // The rule editor's keys, while it has the focus.
@@ -66,6 +84,11 @@ struct TCommand {
   // A mark shows whether it is on.
   bool Toggle = false;
 };
+
+// The paces of Executar › Velocidade, in generations per second, fastest first; 0 is Máxima.
+inline constexpr int kSpeeds[] = {0, 1000, 300, 100, 30, 10, 3, 1};
+// The command that sets pace kSpeeds[index].
+TCommandId SpeedCommand(int index);
 
 // The commands, in the order the menus show them.
 const std::vector<TCommand>& Commands();

@@ -7,6 +7,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "form.h"
@@ -48,6 +51,17 @@ int native::RunMessageLoop(TForm& mainForm) {
 
 void native::ProcessMessages() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void native::WaitForMessages(std::chrono::microseconds most) {
+  // The timer's event ends the wait when no other comes first.
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&wake, &QTimer::timeout, [] {});
+  wake.start(static_cast<int>(std::clamp<std::chrono::microseconds::rep>(
+      (most.count() + 999) / 1000, 0, std::numeric_limits<int>::max())));
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 TModalResult native::ShowMessageBox(const std::string& title, const std::string& text,

@@ -2,6 +2,10 @@
 // message loop with dialog keyboard handling, the error box, the busy cursor, the screen.
 
 #include "win32_application.h"
+
+#include <algorithm>
+#include <limits>
+
 #include "form.h"
 #include "win32_keyboard.h"
 #include "win32_window.h"
@@ -95,6 +99,13 @@ void native::ProcessMessages() {
       DispatchMessageW(&message);
     }
   }
+}
+
+void native::WaitForMessages(std::chrono::microseconds most) {
+  const auto milliseconds = std::clamp<std::chrono::microseconds::rep>(
+      (most.count() + 999) / 1000, 0, std::numeric_limits<DWORD>::max() - 1);
+  MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(milliseconds), QS_ALLINPUT,
+                              MWMO_INPUTAVAILABLE);
 }
 
 TModalResult native::ShowMessageBox(const std::string& title, const std::string& text,

@@ -277,10 +277,11 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
         UpdateMenu();
         return 0;
       // A menu item or its shortcut (a control's notifications carry the control); Enter and
-      // Esc in a dialog, as the dialog handling sends them.
+      // Esc in a dialog, as the dialog handling sends them, whatever modifiers are held: the
+      // form tells Esc from Ctrl+Esc by them.
       case WM_COMMAND:
         if (lParam == 0 && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-          form_.KeyDown(LOWORD(wParam) == IDOK ? vkReturn : vkEscape, 0);
+          form_.KeyDown(LOWORD(wParam) == IDOK ? vkReturn : vkEscape, HeldModifiers());
           return 0;
         }
         if (lParam == 0 && menus_) {

@@ -52,7 +52,8 @@ class WindowCommandsTest : public WindowTest {
 TEST_F(WindowCommandsTest, EveryCommandWithAMenuIsThereWithItsShortcuts) {
   std::vector<std::string> menus;
   for (const TMenuItem& top : form->Menu()) menus.push_back(CaptionText(top.Caption));
-  EXPECT_EQ(menus, (std::vector<std::string>{"Arquivo", "Editar", "Executar", "Regra", "Ajuda"}));
+  EXPECT_EQ(menus, (std::vector<std::string>{"Arquivo", "Editar", "Executar", "Regra", "Exibir",
+                                             "Ajuda"}));
   int inMenus = 0;
   for (const TCommand& command : Commands()) {
     if (command.Menu.empty()) continue;

@@ -1,0 +1,298 @@
+// Watching a run: a pace shown generation by generation at its time (on a clock the test
+// moves), a pause that holds a whole generation, one generation more at a time, runs that
+// continue from the field as it stands, start states, and cells drawn on the field.
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+#include "commands.h"
+#include "rule_name.h"
+#include "soup_dialog.h"
+#include "start_state.h"
+#include "window_fixture.h"
+
+namespace tessivo::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The time runs are paced by, moved on by the waits themselves: a wait of up to d takes d.
+class ControlledClock {
+ public:
+  ControlledClock() {
+    Application->OnNow = [this] { return now; };
+    Application->OnWait = [this](std::chrono::microseconds most) { now += most; };
+  }
+  ~ControlledClock() {
+    Application->OnNow = nullptr;
+    Application->OnWait = nullptr;
+  }
+  ControlledClock(const ControlledClock&) = delete;
+  ControlledClock& operator=(const ControlledClock&) = delete;
+
+  const std::chrono::steady_clock::time_point start{std::chrono::hours(1)};
+  std::chrono::steady_clock::time_point now = start;
+};
+
+// The live cells after `generations` of `rule` from the field's cells `cells`, by the engine
+// alone.
+Cells LiveCellsFrom(const Cells& cells, const RuleTable& rule, std::int32_t generations) {
+  auto field = std::make_unique<CellField>();
+  field->ResetField(660, 358);
+  field->ClearField();
+  for (const auto& [x, y] : cells) field->SetCell(x, y, 1);
+  struct Nothing final : FieldPainter {
+    void PaintCell(int, int, std::uint8_t) override {}
+    void PresentAndYield() override {}
+  } nothing;
+  field->RunGenerations(generations, rule, nothing);
+  Cells live;
+  for (int y = 0; y < 358; ++y)
+    for (int x = 0; x < 660; ++x)
+      if (field->Cell(x, y)) live.emplace_back(x, y);
+  return live;
+}
+
+Cells LiveCellsOf(const CellField& field) {
+  Cells live;
+  for (int y = 0; y < field.Height(); ++y)
+    for (int x = 0; x < field.Width(); ++x)
+      if (field.Cell(x, y)) live.emplace_back(x, y);
+  return live;
+}
+
+class RunControlTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    // A rule whose field changes for many generations from one cell.
+    ClickPatterns({1, 2, 16, 32, 130, 257, 300, 511});
+  }
+  void TearDown() override {
+    Application->OnDialogShown = nullptr;
+    Application->OnFileDialog = nullptr;
+    WindowTest::TearDown();
+  }
+
+  void Execute(TCommandId id) {
+    ASSERT_TRUE(form->Actions().Execute(id)) << MenuPath(CommandOf(id));
+  }
+  std::string Status() const { return form->StatusBar1->SimpleText(); }
+};
+
+TEST_F(RunControlTest, AtASetPaceEachGenerationShowsWholeAtItsTime) {
+  Execute(SpeedCommand(5));  // 10 generations a second
+  ASSERT_EQ(kSpeeds[5], 10);
+  ControlledClock clock;
+  std::vector<std::pair<std::chrono::microseconds, Cells>> shown;
+  Application->OnWait = [&](std::chrono::microseconds most) {
+    shown.emplace_back(
+        std::chrono::duration_cast<std::chrono::microseconds>(clock.now - clock.start),
+        BlackPixels(*form->Image1));
+    clock.now += most;
+  };
+  Run("5");
+  EXPECT_EQ(Status(), "Pronto");
+  EXPECT_EQ(clock.now - clock.start, 500ms) << "generation 5 shows until half a second";
+  ASSERT_FALSE(shown.empty());
+  for (const auto& [at, cells] : shown) {
+    const int generation = static_cast<int>(at / 100ms) + 1;
+    ASSERT_EQ(cells, LiveCellsAfter(form->Rule(), generation)) << at.count() << " µs";
+  }
+  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(form->Rule(), 5));
+}
+
+TEST_F(RunControlTest, TheSpeedKeysStepThroughThePacesAndStopAtTheEnds) {
+  EXPECT_EQ(form->SpeedIndex(), 0) << "Máxima, at first";
+  driver->PressKey(vkOemPlus, ssCtrl);
+  EXPECT_EQ(form->SpeedIndex(), 0) << "nothing is faster";
+  for (int index = 1; index < static_cast<int>(std::size(kSpeeds)); ++index) {
+    driver->PressKey(vkOemMinus, ssCtrl);
+    EXPECT_EQ(form->SpeedIndex(), index);
+    EXPECT_TRUE(form->Actions().Checked(SpeedCommand(index)));
+  }
+  driver->PressKey(vkSubtract, ssCtrl);
+  EXPECT_EQ(form->SpeedIndex(), static_cast<int>(std::size(kSpeeds)) - 1);
+  driver->PressKey(vkAdd, ssCtrl);
+  EXPECT_EQ(form->SpeedIndex(), static_cast<int>(std::size(kSpeeds)) - 2);
+}
+
+// Paused, the field shows a whole generation and the status line says which; F7 computes
+// exactly one more; the rule can be edited meanwhile; Retomar runs to the end.
+TEST_F(RunControlTest, PauseHoldsAWholeGenerationAndStepComputesOneMore) {
+  ControlledClock clock;
+  int phase = 0;
+  std::vector<std::string> seen;
+  AtEveryYield act([&](int yield) {
+    if (yield > 100000) throw std::runtime_error("the run went no further");
+    if (phase == 0 && yield == 3) {
+      form->Edit1->SetFocus();
+      driver->PressKey(FunctionKey(6), 0);
+      phase = 1;
+    } else if (phase == 1 && Status() == "Pausado na geração 1 de 6") {
+      seen.push_back(Status());
+      EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(form->Rule(), 1));
+      EXPECT_TRUE(form->Actions().Available(TCommandId::Step));
+      EXPECT_FALSE(form->Actions().Available(TCommandId::Save));
+      driver->PressKey(FunctionKey(7), 0);
+      phase = 2;
+    } else if (phase == 2 && Status() == "Pausado na geração 2 de 6") {
+      seen.push_back(Status());
+      EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(form->Rule(), 2));
+      driver->PressKey(vkPause, 0);
+      phase = 3;
+    }
+  });
+  Run("6");
+  EXPECT_EQ(phase, 3);
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"Pausado na geração 1 de 6", "Pausado na geração 2 de 6"}));
+  EXPECT_EQ(Status(), "Pronto");
+  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(form->Rule(), 6));
+  EXPECT_FALSE(form->Paused());
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(RunControlTest, EscStopsAPausedRun) {
+  ControlledClock clock;
+  AtEveryYield act([&](int yield) {
+    if (yield > 100000) throw std::runtime_error("the run did not stop");
+    if (yield == 3) driver->PressKey(FunctionKey(6), 0);
+    if (form->Paused()) driver->PressKey(vkEscape, 0);
+  });
+  Run("2147483647");
+  EXPECT_EQ(Status(), "Interrompido na geração 1 de 2147483647");
+  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(form->Rule(), 1));
+}
+
+// Continuar runs Interações more from the field as it stands, numbering on: N and N more are
+// 2N, whether the first run ended, was stopped, or the field was drawn on.
+TEST_F(RunControlTest, ContinuarRunsOnFromTheFieldAsItStands) {
+  Run("3");
+  driver->PressKey(FunctionKey(8), 0);
+  EXPECT_EQ(Status(), "Pronto");
+  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(form->Rule(), 6));
+  {
+    AtEveryYield stop([&](int yield) {
+      if (yield == 2 + 7) driver->PressKey(vkEscape, 0);
+    });
+    Execute(TCommandId::Continue);
+  }
+  EXPECT_EQ(Status(), "Interrompido na geração 8 de 9");
+  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(form->Rule(), 8));
+  // Executar starts again from the start state.
+  Run("2");
+  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(form->Rule(), 2));
+}
+
+TEST_F(RunControlTest, ClicksAndDragsDrawOnTheFieldAndContinuarRunsFromIt) {
+  Execute(TCommandId::ClearField);
+  EXPECT_TRUE(BlackPixels(*form->Image1).empty());
+  driver->MouseClick(*form->Image1, mbLeft, {100, 100});
+  EXPECT_EQ(BlackPixels(*form->Image1), (Cells{{100, 100}}));
+  driver->MouseClick(*form->Image1, mbLeft, {100, 100});
+  EXPECT_TRUE(BlackPixels(*form->Image1).empty()) << "a second click takes it back";
+  // A drag paints in the state of the cell it began on; the frame can't be drawn on.
+  driver->MouseDown(*form->Image1, mbLeft, {10, 20}, 0);
+  for (const int x : {11, 12, 13}) driver->MouseMove(*form->Image1, {x, 20}, ssLeft);
+  driver->MouseMove(*form->Image1, {13, 21}, ssLeft);
+  driver->MouseUp(*form->Image1, mbLeft, {13, 21}, 0);
+  driver->MouseClick(*form->Image1, mbLeft, {0, 5});
+  driver->MouseClick(*form->Image1, mbLeft, {659, 5});
+  const Cells drawn{{10, 20}, {11, 20}, {12, 20}, {13, 20}, {13, 21}};
+  ASSERT_EQ(BlackPixels(*form->Image1), drawn);
+  EXPECT_EQ(LiveCellsOf(form->Field()), drawn);
+  EXPECT_EQ(form->Statistics().Latest().live, 5);
+  driver->Type(*form->Edit1, "4");
+  Execute(TCommandId::Continue);
+  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsFrom(drawn, form->Rule(), 4));
+  // The start state is unchanged by drawing.
+  Run("1");
+  EXPECT_EQ(BlackPixels(*form->Image1), LiveCellsAfter(form->Rule(), 1));
+}
+
+TEST_F(RunControlTest, ASoupFromItsSeedIsTheSameEveryTime) {
+  int asked = 0;
+  std::string seed = "7";
+  Application->OnDialogShown = [&](TForm& dialog) {
+    ++asked;
+    auto& soup = dynamic_cast<TSoupDialog&>(dialog);
+    driver->Type(*soup.DensityEdit, "30");
+    driver->Type(*soup.SideEdit, "100");
+    driver->Type(*soup.SeedEdit, seed);
+    driver->Click(*soup.OkButton);
+  };
+  Execute(TCommandId::StartSoup);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(form->Actions().Checked(TCommandId::StartSoup));
+  Run("0");
+  const Cells first = BlackPixels(*form->Image1);
+  auto field = std::make_unique<CellField>();
+  ApplyStartState(*field, form->StartState(), 660, 358);
+  EXPECT_EQ(first, LiveCellsOf(*field));
+  // 30 % of a 100 × 100 square, within a few standard deviations (about 46 cells).
+  EXPECT_NEAR(static_cast<double>(first.size()), 3000.0, 250.0);
+  for (const auto& [x, y] : first) {
+    EXPECT_TRUE(x >= 280 && x < 380 && y >= 129 && y < 229) << x << ", " << y;
+  }
+  Run("0");
+  EXPECT_EQ(BlackPixels(*form->Image1), first);
+  seed = "8";
+  Execute(TCommandId::StartSoup);
+  Run("0");
+  EXPECT_NE(BlackPixels(*form->Image1), first);
+  // A density out of bounds is refused and the dialog stays; Cancelar keeps the soup.
+  Application->OnDialogShown = [&](TForm& dialog) {
+    auto& soup = dynamic_cast<TSoupDialog&>(dialog);
+    driver->Type(*soup.DensityEdit, "101");
+    driver->Click(*soup.OkButton);
+    EXPECT_TRUE(dialog.Visible());
+    driver->Click(*soup.CancelButton);
+  };
+  const StartState before = form->StartState();
+  Application->RunHandler([&] { Execute(TCommandId::StartSoup); });
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(form->StartState().soup.seed, before.soup.seed);
+}
+
+TEST_F(RunControlTest, APatternFromAFileStartsTheRunsWithItsRule) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("tessivo-start-" + std::to_string(std::random_device{}()));
+  fs::create_directories(folder);
+  const fs::path glider = folder / "glider.rle";
+  std::ofstream(glider) << "#N Glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n";
+  const fs::path huge = folder / "huge.rle";
+  std::ofstream(huge) << "x = 700, y = 1, rule = B3/S23\n700o!\n";
+  fs::path chosen = glider;
+  Application->OnFileDialog = [&](const TFileDialogRequest&) { return std::optional(chosen); };
+
+  Execute(TCommandId::StartPattern);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(form->Actions().Checked(TCommandId::StartPattern));
+  // The rule came with it, as one undo step.
+  EXPECT_EQ(RuleName(form->Rule().Patterns()), "B3/S23");
+  Run("4");
+  auto field = std::make_unique<CellField>();
+  ApplyStartState(*field, form->StartState(), 660, 358);
+  EXPECT_EQ(LiveCellsOf(*field),
+            (Cells{{330, 178}, {331, 179}, {329, 180}, {330, 180}, {331, 180}}));
+  EXPECT_EQ(BlackPixels(*form->Image1),
+            (Cells{{331, 179}, {332, 180}, {330, 181}, {331, 181}, {332, 181}}))
+      << "a glider four generations on, a cell down and right";
+  driver->PressKey(KeyOfLetter('z'), ssCtrl);
+  EXPECT_NE(RuleName(form->Rule().Patterns()), "B3/S23");
+
+  // Larger than the field: said, and nothing changes.
+  chosen = huge;
+  const StartState before = form->StartState();
+  Application->RunHandler([&] { Execute(TCommandId::StartPattern); });
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(form->StartState().cells, before.cells);
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace tessivo::testing

@@ -1,0 +1,291 @@
+// The window's runs: Executar from the start state, Continuar from the field as it stands,
+// the pace, the pause and the step, the start states, and drawing on the field.
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+
+#include "Unit1.h"
+#include "application.h"
+#include "canvas.h"
+#include "commands.h"
+#include "counting_run.h"
+#include "dialogs.h"
+#include "display_painter.h"
+#include "file_dialog.h"
+#include "pattern_file.h"
+#include "run_painter.h"
+#include "screen.h"
+#include "soup_dialog.h"
+#include "start_state.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the status line says when a run is over: that it ran to its end, or where Esc stopped
+// it. Generations are numbered on from the start state, across runs that continue.
+std::string RunOverText(std::int64_t done, std::int64_t last) {
+  if (done >= last) return "Pronto";
+  return "Interrompido na geração " + std::to_string(done) + " de " + std::to_string(last);
+}
+
+std::string PausedText(std::int64_t done, std::int64_t last) {
+  return "Pausado na geração " + std::to_string(done) + " de " + std::to_string(last);
+}
+
+// What the field display shows, for a screen reader.
+std::string StartDescription(const tessivo::StartState& start) {
+  switch (start.kind) {
+    case tessivo::StartState::Kind::kSoup:
+      return "Estado inicial, uma sopa aleatória";
+    case tessivo::StartState::Kind::kCells:
+      return "Estado inicial, o padrão de um arquivo";
+    case tessivo::StartState::Kind::kCentre:
+      break;
+  }
+  return "Estado inicial, uma célula viva no centro";
+}
+
+constexpr std::uint32_t kPixelOf[2] = {PixelOf(clWhite), PixelOf(clBlack)};
+
+// How long a paused run or one at a slow pace lets the window wait for a message at most, so
+// that a clock a test moves on is seen soon enough too.
+constexpr std::chrono::microseconds kLongestWait = 250ms;
+
+}  // namespace
+
+void TForm1::MakeField() {
+  const TBitmap& display = *Image1->Picture();
+  field_->ResetField(display.Width(), display.Height());
+  field_->ClearField();
+  statistics_->Start(*field_, 0);
+}
+
+// The display shows the field's current generation, every pixel.
+void TForm1::ShowWholeField() {
+  TBitmap& display = *Image1->Picture();
+  const int width = std::min(display.Width(), field_->Width());
+  const int height = std::min(display.Height(), field_->Height());
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* row = display.ScanLine(y);
+    for (int x = 0; x < width; ++x) row[x] = kPixelOf[field_->Cell(x, y) != 0];
+  }
+  display.RowsModified(0, display.Height() - 1);
+}
+
+void TForm1::BitBtn1Click() {
+  const std::int32_t generations = ReadNumberField(*Edit1);
+  TBitmap& display = *Image1->Picture();
+  tessivo::ApplyStartState(*field_, startState_, display.Width(), display.Height());
+  generation_ = 0;
+  statistics_->Start(*field_, 0);
+  ShowWholeField();
+  Image1->SetAccessibleDescription(StartDescription(startState_) + "; desenhando " +
+                                   std::to_string(generations) + " gerações");
+  RunFromField(generations);
+}
+
+void TForm1::ContinueClick() {
+  if (running_) return;
+  const std::int32_t generations = ReadNumberField(*Edit1);
+  statistics_->Refresh(*field_);
+  Image1->SetAccessibleDescription("Continuando da geração " + std::to_string(generation_) +
+                                   "; desenhando " + std::to_string(generations) + " gerações");
+  RunFromField(generations);
+}
+
+void TForm1::RunFromField(std::int32_t generations) {
+  // During the run the focus rests on the field display, where Enter and Space do nothing:
+  // disabled, the button would hand it to the next control, and a second Enter would press
+  // that. It comes back after the run, so that Enter runs again.
+  TControl* focused = ActiveControl();
+  const std::int64_t first = generation_;
+  lastGeneration_ = first + std::max(generations, 0);
+  StatusBar1->SetSimpleText("Desenhando ...");
+  if (focused != nullptr) Image1->SetFocus();
+  BitBtn1->SetEnabled(false);
+  Screen->SetCursor(crHourGlass);
+
+  DisplayPainter display(*Image1->Picture());
+  display.StopWhen(stopRequested_);
+  RunPainter run(display, [this, &display] { GenerationDone(display); });
+  tessivo::StatisticsPainter<RunPainter> painter(run, *statistics_, *field_);
+  running_ = true;
+  stopRequested_ = false;
+  paused_ = false;
+  stepRequested_ = false;
+  AnchorPace();
+  // What a run makes available (Interromper) and not (Salvar…), in the menus and the keys.
+  UpdateMenu();
+  display.PresentAndYield();
+
+  const std::int32_t done = tessivo::RunCounting(*field_, generations, rule_, painter);
+  running_ = false;
+  paused_ = false;
+  UpdateMenu();
+  // The last generation is on the screen before the button comes back.
+  display.Present();
+  Image1->Update();
+  RefreshStatistics();
+
+  BitBtn1->SetEnabled(true);
+  Screen->SetCursor(crDefault);
+  StatusBar1->SetSimpleText(RunOverText(first + done, lastGeneration_));
+  Image1->SetAccessibleDescription("Geração " + std::to_string(first + done) + " de " +
+                                   std::to_string(lastGeneration_));
+  if (focused != nullptr && focused->Enabled()) focused->SetFocus();
+}
+
+void TForm1::AnchorPace() {
+  paceStart_ = Application->Now();
+  paceGeneration_ = generation_;
+}
+
+// A generation is whole on the field: at a set pace the display shows it and the window waits
+// for its time, and a paused run waits here, handling messages, for Retomar, Avançar or Esc.
+void TForm1::GenerationDone(DisplayPainter& display) {
+  ++generation_;
+  const int pace = kSpeeds[speedIndex_];
+  if (stepRequested_) {
+    stepRequested_ = false;
+    paused_ = true;
+  }
+  if (pace == 0 && !paused_) return;
+  display.Present();
+  Image1->Update();
+  RefreshStatistics();
+  if (pace != 0 && !paused_) {
+    // Generation k of the run shows k / pace seconds after the run (or its last change of
+    // pace) began.
+    const auto due =
+        paceStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(
+                             static_cast<double>(generation_ - paceGeneration_) / pace));
+    for (auto now = Application->Now(); now < due && !stopRequested_ && !paused_;
+         now = Application->Now()) {
+      Application->WaitForMessages(
+          std::min(std::chrono::duration_cast<std::chrono::microseconds>(due - now), kLongestWait));
+    }
+  }
+  if (!paused_) return;
+  StatusBar1->SetSimpleText(PausedText(generation_, lastGeneration_));
+  Image1->SetAccessibleDescription(PausedText(generation_, lastGeneration_));
+  Screen->SetCursor(crDefault);
+  UpdateMenu();
+  while (paused_ && !stepRequested_ && !stopRequested_) {
+    Application->WaitForMessages(kLongestWait);
+  }
+  Screen->SetCursor(crHourGlass);
+  if (!stopRequested_) StatusBar1->SetSimpleText("Desenhando ...");
+  AnchorPace();
+  UpdateMenu();
+}
+
+void TForm1::PauseClick() {
+  if (!running_) return;
+  paused_ = !paused_;
+}
+
+void TForm1::StepClick() {
+  if (running_ && paused_) stepRequested_ = true;
+}
+
+void TForm1::SetSpeed(int index) {
+  speedIndex_ = std::clamp(index, 0, static_cast<int>(std::size(kSpeeds)) - 1);
+  AnchorPace();
+  SaveSettings();
+}
+
+void TForm1::SetStartCentre() {
+  startState_ = tessivo::StartState{};
+  SaveSettings();
+}
+
+bool TForm1::AskForSoup() {
+  TSoupDialog dialog(*this);
+  const auto soup = dialog.Ask(soup_);
+  if (!soup) return false;
+  soup_ = *soup;
+  startState_ = tessivo::StartState{};
+  startState_.kind = tessivo::StartState::Kind::kSoup;
+  startState_.soup = soup_;
+  SaveSettings();
+  return true;
+}
+
+void TForm1::StartPatternClick() {
+  TOpenDialog dialog;
+  dialog.Request.Title = "Padrão de um arquivo";
+  dialog.Request.Filters = {{"Padrões", "*.rle *.mc *.lif *.life *.txt *.gz"},
+                            {"Todos os arquivos", "*"}};
+  if (!dialog.Execute(*this)) return;
+  TakeStartPattern(dialog.FileName());
+}
+
+void TForm1::TakeStartPattern(const std::filesystem::path& file) {
+  // Larger than the field's computed cells, it can't be placed: said without laying it out.
+  const tessivo::PatternLimits limits{field_->Width() - 1, field_->Height() - 1};
+  const auto read = tessivo::ReadPatternFile(file, limits);
+  if (!read) throw std::runtime_error(read.Error());
+  const tessivo::Pattern& pattern = read.Value();
+  tessivo::StartState start;
+  start.kind = tessivo::StartState::Kind::kCells;
+  start.cellsWidth = pattern.cells.width;
+  start.cellsHeight = pattern.cells.height;
+  start.cells.reserve(pattern.cells.cells.size());
+  for (const tessivo::CellPosition& cell : pattern.cells.cells) {
+    start.cells.push_back({cell.x, cell.y});
+  }
+  startState_ = std::move(start);
+  // The pattern's rule comes with it, as one undo step, when the editor can hold it.
+  if (pattern.rule && *pattern.rule != rule_.Patterns()) TakeRule(*pattern.rule);
+  std::string said = "Padrão de " + std::to_string(pattern.cells.width) + " × " +
+                     std::to_string(pattern.cells.height) + " células; Executar começa dele";
+  if (!pattern.rule) said += ". A regra do arquivo ficou de fora: " + pattern.ruleProblem;
+  if (!pattern.note.empty()) said += ". " + pattern.note;
+  StatusBar1->SetSimpleText(said);
+}
+
+void TForm1::ClearFieldClick() {
+  if (running_) return;
+  field_->ClearField();
+  statistics_->Refresh(*field_);
+  ShowWholeField();
+  Image1->Update();
+  RefreshStatistics();
+}
+
+// With no run drawing, a click on the field display flips a cell and a drag paints cells in
+// the state the first one took.
+void TForm1::Image1MouseDown(TMouseButton Button, TShiftState, int X, int Y) {
+  if (running_ || Button != mbLeft) return;
+  if (X < 1 || Y < 1 || X >= field_->Width() - 1 || Y >= field_->Height() - 1) return;
+  field_->FlipCell(X, Y);
+  paintState_ = field_->Cell(X, Y);
+  DrawCell(X, Y);
+}
+
+void TForm1::Image1MouseMove(TShiftState Shift, int X, int Y) {
+  if (running_ || !(Shift & ssLeft)) return;
+  if (X < 1 || Y < 1 || X >= field_->Width() - 1 || Y >= field_->Height() - 1) return;
+  if (field_->Cell(X, Y) == paintState_) return;
+  field_->SetCell(X, Y, paintState_);
+  DrawCell(X, Y);
+}
+
+void TForm1::DrawCell(int x, int y) {
+  TBitmap& display = *Image1->Picture();
+  display.ScanLine(y)[x] = kPixelOf[field_->Cell(x, y) != 0];
+  display.RowsModified(y, y);
+  statistics_->Refresh(*field_);
+  RefreshStatistics();
+}
+
+// The statistics window follows the field.
+void TForm1::RefreshStatistics() {}
+
+// What the program remembers between sessions.
+void TForm1::LoadSettings() {}
+void TForm1::SaveSettings() const {}
