@@ -11,6 +11,7 @@
 
 #include "cell_field.h"
 #include "changed_pixels.h"
+#include "instruction_sets.h"
 #include "rule_table.h"
 
 namespace {
