@@ -52,16 +52,21 @@ const InstructionSet& FastestInstructionSet() {
   return AvailableInstructionSets().back();
 }
 
+const InstructionSet& ChooseInstructionSet(std::span<const InstructionSet> offered,
+                                           const char* wanted) {
+  if (wanted != nullptr) {
+    for (const InstructionSet& set : offered) {
+      if (set.name == wanted) return set;
+    }
+  }
+  return offered.back();
+}
+
 const InstructionSet& PreferredInstructionSet() {
 #ifdef _MSC_VER
 #pragma warning(suppress : 4996)  // getenv: only read here, never kept
 #endif
-  if (const char* wanted = std::getenv("TESSIVO_ROW_KERNEL")) {
-    for (const InstructionSet& set : AvailableInstructionSets()) {
-      if (set.name == wanted) return set;
-    }
-  }
-  return FastestInstructionSet();
+  return ChooseInstructionSet(AvailableInstructionSets(), std::getenv("TESSIVO_ROW_KERNEL"));
 }
 
 RowKernel PreferredRowKernel() {

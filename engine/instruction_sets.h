@@ -27,10 +27,17 @@ std::span<const InstructionSet> AvailableInstructionSets();
 // The fastest instruction set this processor can run: the last of the list.
 const InstructionSet& FastestInstructionSet();
 
-// The instruction set a run uses: the one the environment variable TESSIVO_ROW_KERNEL names
-// ("portable", "avx2", "avx512vbmi") if this processor can run it, else the fastest. The
-// variable is read at every call, so that a benchmark can compare instruction sets through
-// the whole program by setting it between runs.
+// The set of `offered` (not empty, fastest last) that `wanted` names, or the fastest where
+// none does or `wanted` is null: a name this processor can't run, or a misspelt one, never
+// stops a run. The one rule that picks a run's instruction set, kept apart from the processor
+// and the environment so that it can be tried on any list.
+const InstructionSet& ChooseInstructionSet(std::span<const InstructionSet> offered,
+                                           const char* wanted);
+
+// The instruction set a run uses: ChooseInstructionSet() over AvailableInstructionSets() and
+// the environment variable TESSIVO_ROW_KERNEL ("portable", "avx2", "avx512vbmi"), the only
+// place that reads it. It is read at every call, so that a benchmark or a test can compare
+// instruction sets through the whole program by setting it between runs.
 const InstructionSet& PreferredInstructionSet();
 
 // The row kernel and the pixel writer of PreferredInstructionSet(), for the field and the

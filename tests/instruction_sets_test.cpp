@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +78,48 @@ bool IsOffered(std::string_view name) {
     if (set.name == name) return true;
   }
   return false;
+}
+
+// Stand-ins for the code of three instruction sets, told apart by their addresses alone.
+template <int kSet>
+std::uint64_t StandInKernel(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
+                            std::uint8_t*, std::uint64_t*, int, const RuleLookup&) {
+  return kSet;
+}
+
+template <int kSet>
+void StandInWriter(std::uint32_t* pixels, const std::uint8_t*, const std::uint64_t*, int,
+                   std::uint32_t, std::uint32_t) {
+  pixels[0] = kSet;
+}
+
+// The rule that picks a run's instruction set, on lists that any processor might offer: the
+// named set where it is offered, else the fastest, always a whole entry of the list (so its
+// kernel and its writer together), whichever processor runs the test.
+TEST(InstructionSets, TheNamedSetIsChosenWhereOfferedElseTheFastest) {
+  const InstructionSet all[] = {
+      {"portable", &StandInKernel<0>, &StandInWriter<0>},
+      {"avx2", &StandInKernel<1>, &StandInWriter<1>},
+      {"avx512vbmi", &StandInKernel<2>, &StandInWriter<2>},
+  };
+  struct Case {
+    std::size_t offered;   // the first this many sets of `all`
+    const char* wanted;    // null: the variable is not set
+    std::size_t expected;  // index into `all`
+  };
+  const Case cases[] = {
+      {3, "portable", 0}, {3, "avx2", 1},       {3, "avx512vbmi", 2}, {3, nullptr, 2},
+      {2, "portable", 0}, {2, "avx2", 1},       {2, "avx512vbmi", 1}, {2, nullptr, 1},
+      {2, "", 1},         {2, "AVX2", 1},       {2, "avx2 ", 1},      {2, "avx", 1},
+      {1, "avx2", 0},     {1, "avx512vbmi", 0}, {1, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.offered << " offered, asking for "
+                                      << (c.wanted == nullptr ? "nothing" : c.wanted));
+    const InstructionSet& chosen =
+        ChooseInstructionSet(std::span<const InstructionSet>(all, c.offered), c.wanted);
+    EXPECT_EQ(&chosen, &all[c.expected]) << "chose " << chosen.name;
+  }
 }
 
 // Whatever TESSIVO_ROW_KERNEL says, the field's kernel and the painter's writer come from one
