@@ -137,6 +137,8 @@ TEST(InstructionSets, TheKernelAndTheWriterAlwaysShareOneName) {
       {"AVX2", ""},
       {"avx2 ", ""},
       {"avx512", ""},
+      {"avx512vbmi2", ""},
+      {"sse", ""},
       {"", ""},
       {nullptr, ""},
   };

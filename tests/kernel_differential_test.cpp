@@ -22,7 +22,6 @@
 #include "cell_field.h"
 #include "cell_grid.h"
 #include "instruction_sets.h"
-#include "kernel_variable.h"
 #include "literal_engine.h"
 #include "recording_painter.h"
 #include "row_kernel.h"
@@ -39,7 +38,6 @@ using testing::PaintEvent;
 using testing::RecordingPainter;
 using testing::RowRecordingPainter;
 using testing::RuleWith;
-using testing::SetKernelVariable;
 using testing::TestDisplay;
 
 constexpr int kW = kMaxFieldWidth;
@@ -214,21 +212,6 @@ void ExpectEveryKernelMatchesTheLiteralStep(const std::vector<Scenario>& scenari
       ASSERT_TRUE(SameGrids(*engine, *literal));
     }
   }
-}
-
-// TESSIVO_ROW_KERNEL picks a kernel by name; a name this processor cannot run, or none,
-// leaves the fastest.
-TEST(RowKernels, TheEnvironmentCanAskForAKernel) {
-  for (const InstructionSet& set : AvailableInstructionSets()) {
-    SetKernelVariable(std::string(set.name).c_str());
-    EXPECT_EQ(PreferredRowKernel(), set.rowKernel) << set.name;
-  }
-  for (const char* other : {"", "AVX2 ", "sse", "avx512vbmi2"}) {
-    SetKernelVariable(other);
-    EXPECT_EQ(PreferredRowKernel(), FastestInstructionSet().rowKernel) << other;
-  }
-  SetKernelVariable(nullptr);
-  EXPECT_EQ(PreferredRowKernel(), FastestInstructionSet().rowKernel);
 }
 
 // One row of random cells, everything a kernel may read included, through every kernel, for

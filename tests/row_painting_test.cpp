@@ -20,7 +20,6 @@
 #include "changed_pixels.h"
 #include "field_painter.h"
 #include "instruction_sets.h"
-#include "kernel_variable.h"
 #include "recording_painter.h"
 #include "row_kernel.h"
 #include "rule_table.h"
@@ -30,7 +29,6 @@ namespace {
 
 using testing::RecordingPainter;
 using testing::RowRecordingPainter;
-using testing::SetKernelVariable;
 using testing::TestDisplay;
 
 static_assert(CellPainter<FieldPainter> && !RowPainter<FieldPainter>,
@@ -114,20 +112,6 @@ TEST(RowPainting, RowsWithoutChangesAreNotPainted) {
   field->RunGenerations(3, RuleTable{}, painter);  // the seed dies, then nothing changes
   EXPECT_EQ(painter.changedRows, std::vector<int>{kMaxFieldHeight / 2});
   EXPECT_EQ(painter.yields, 3 * 7);
-}
-
-// TESSIVO_ROW_KERNEL picks the writer of the kernel it picks.
-TEST(ChangedPixelWriters, TheEnvironmentPicksTheWriterWithTheKernel) {
-  for (const InstructionSet& set : AvailableInstructionSets()) {
-    SetKernelVariable(std::string(set.name).c_str());
-    EXPECT_EQ(PreferredChangedPixelWriter(), set.changedPixelWriter) << set.name;
-  }
-  for (const char* other : {"", "AVX2 ", "sse", "avx512vbmi2"}) {
-    SetKernelVariable(other);
-    EXPECT_EQ(PreferredChangedPixelWriter(), FastestInstructionSet().changedPixelWriter) << other;
-  }
-  SetKernelVariable(nullptr);
-  EXPECT_EQ(PreferredChangedPixelWriter(), FastestInstructionSet().changedPixelWriter);
 }
 
 // How a trial picks each block's changes: a number of them at random places, or each cell
