@@ -26,26 +26,20 @@
 #include "bench_rules.h"
 #include "cell_field.h"
 #include "changed_pixels.h"
-#include "row_kernel.h"
+#include "instruction_sets.h"
 #include "time_collector.h"
 
 namespace tessivo::bench {
 namespace {
 
-// One instruction set: its row kernel and its pixel writer.
-struct InstructionSet {
-  RowKernel kernel = nullptr;
-  ChangedPixelWriter writer = nullptr;
-};
-
 template <class Field, class Painter>
 void RunBenchmark(benchmark::State& state, BenchRule which, InstructionSet set) {
   const RuleTable rule = MakeRule(which);
   auto field = std::make_unique<Field>();
-  if constexpr (std::is_same_v<Field, CellField>) field->UseRowKernel(set.kernel);
+  if constexpr (std::is_same_v<Field, CellField>) field->UseRowKernel(set.rowKernel);
   auto painter = [&] {
     if constexpr (std::is_constructible_v<Painter, ChangedPixelWriter>) {
-      return std::make_unique<Painter>(set.writer);
+      return std::make_unique<Painter>(set.changedPixelWriter);
     } else {
       return std::make_unique<Painter>();
     }
@@ -90,9 +84,9 @@ std::vector<SkipCase> SkipCases() {
 
 void RunSkipBenchmark(benchmark::State& state, const SkipCase& c, InstructionSet set, bool skip) {
   auto field = std::make_unique<CellField>();
-  field->UseRowKernel(set.kernel);
+  field->UseRowKernel(set.rowKernel);
   field->SkipUnchangingBlocks(skip);
-  auto painter = std::make_unique<ImageRowPainter>(set.writer);
+  auto painter = std::make_unique<ImageRowPainter>(set.changedPixelWriter);
   field->ResetField(kMaxFieldWidth, kMaxFieldHeight);
   field->RunGenerations(c.warmUp, c.rule, *painter);
   for (auto _ : state) {
@@ -110,8 +104,6 @@ constexpr const char* kModes[] = {"painted", "painted_by_cell", "unpainted"};
 constexpr const char* kModeHeadings[] = {"painted", "by cell", "unpainted"};
 
 void RegisterAll() {
-  const auto kernels = AvailableRowKernels();
-  const auto writers = AvailableChangedPixelWriters();
   for (BenchRule which : kBenchRules) {
     const std::string rule = RuleName(which);
     benchmark::RegisterBenchmark(("literal/painted/" + rule).c_str(),
@@ -120,10 +112,8 @@ void RegisterAll() {
     benchmark::RegisterBenchmark(("literal/unpainted/" + rule).c_str(),
                                  RunBenchmark<testing::LiteralField, NullPainter>, which,
                                  InstructionSet{});
-    for (std::size_t i = 0; i < kernels.size(); ++i) {
-      const std::string name = "engine_" + std::string(kernels[i].name);
-      // The two lists pair up by name (engine_tests holds them to it).
-      const InstructionSet set{kernels[i].kernel, writers[i].writer};
+    for (const InstructionSet& set : AvailableInstructionSets()) {
+      const std::string name = "engine_" + std::string(set.name);
       benchmark::RegisterBenchmark((name + "/painted/" + rule).c_str(),
                                    RunBenchmark<CellField, ImageRowPainter>, which, set);
       benchmark::RegisterBenchmark((name + "/painted_by_cell/" + rule).c_str(),
@@ -133,9 +123,8 @@ void RegisterAll() {
     }
   }
   for (const SkipCase& c : SkipCases()) {
-    for (std::size_t i = 0; i < kernels.size(); ++i) {
-      const std::string name = "skip_" + std::string(kernels[i].name);
-      const InstructionSet set{kernels[i].kernel, writers[i].writer};
+    for (const InstructionSet& set : AvailableInstructionSets()) {
+      const std::string name = "skip_" + std::string(set.name);
       benchmark::RegisterBenchmark((name + "/skipping/" + c.name).c_str(), RunSkipBenchmark, c, set,
                                    true);
       benchmark::RegisterBenchmark((name + "/every_cell/" + c.name).c_str(), RunSkipBenchmark, c,
@@ -166,24 +155,23 @@ void PrintRatios(const TimeCollector& times) {
   std::printf("%-12s %-16s", "kernel", "rule");
   for (const char* heading : kModeHeadings) std::printf(" %10s", heading);
   std::printf(" %10s\n", "target");
-  const auto kernels = AvailableRowKernels();
-  for (const NamedRowKernel& kernel : kernels) {
-    const bool fastest = &kernel == &kernels.back();
+  for (const InstructionSet& set : AvailableInstructionSets()) {
+    const bool fastest = &set == &FastestInstructionSet();
     for (BenchRule which : kBenchRules) {
       double ratios[std::size(kModes)] = {};
       bool measured = false;
       for (std::size_t m = 0; m < std::size(kModes); ++m) {
         const std::string literalMode = m + 1 == std::size(kModes) ? "unpainted" : "painted";
         const double literal = times.Time("literal/" + literalMode + "/" + RuleName(which));
-        const double engine = times.Time("engine_" + std::string(kernel.name) + "/" + kModes[m] +
-                                         "/" + RuleName(which));
+        const double engine =
+            times.Time("engine_" + std::string(set.name) + "/" + kModes[m] + "/" + RuleName(which));
         if (literal > 0 && engine > 0) {
           ratios[m] = literal / engine;
           measured = true;
         }
       }
       if (!measured) continue;  // filtered out of this run
-      std::printf("%-12.*s %-16s", static_cast<int>(kernel.name.size()), kernel.name.data(),
+      std::printf("%-12.*s %-16s", static_cast<int>(set.name.size()), set.name.data(),
                   RuleName(which));
       for (const double ratio : ratios) {
         if (ratio > 0) {
@@ -206,14 +194,14 @@ void PrintSkipRatios(const TimeCollector& times) {
   std::printf("\nskipping unchanging blocks: computing every cell / skipping (%s):\n",
               times.Basis());
   std::printf("%-12s %-18s %10s %16s\n", "kernel", "field", "speed-up", "us / generation");
-  for (const NamedRowKernel& kernel : AvailableRowKernels()) {
+  for (const InstructionSet& set : AvailableInstructionSets()) {
     for (const SkipCase& c : SkipCases()) {
-      const std::string name = "skip_" + std::string(kernel.name);
+      const std::string name = "skip_" + std::string(set.name);
       const double skipping = times.Time(name + "/skipping/" + c.name);
       const double every = times.Time(name + "/every_cell/" + c.name);
       if (skipping <= 0 || every <= 0) continue;  // filtered out of this run
-      std::printf("%-12.*s %-18s %9.2fx %16.3f\n", static_cast<int>(kernel.name.size()),
-                  kernel.name.data(), c.name, every / skipping, skipping / 1000 / c.generations);
+      std::printf("%-12.*s %-18s %9.2fx %16.3f\n", static_cast<int>(set.name.size()),
+                  set.name.data(), c.name, every / skipping, skipping / 1000 / c.generations);
     }
   }
 }

@@ -17,7 +17,7 @@
 #include "bench_rules.h"
 #include "cell_field.h"
 #include "changed_pixels.h"
-#include "row_kernel.h"
+#include "instruction_sets.h"
 #include "test_driver.h"
 #include "time_collector.h"
 
@@ -45,8 +45,8 @@ void ClickRule(TForm1& form, const RuleTable& rule) {
 }
 
 // The window's runs use the kernel TESSIVO_ROW_KERNEL names.
-void UseKernelEverywhere(const NamedRowKernel& kernel) {
-  const std::string name(kernel.name);
+void UseKernelEverywhere(const InstructionSet& set) {
+  const std::string name(set.name);
 #ifdef _WIN32
   _putenv_s("TESSIVO_ROW_KERNEL", name.c_str());
 #else
@@ -54,8 +54,8 @@ void UseKernelEverywhere(const NamedRowKernel& kernel) {
 #endif
 }
 
-void WholeWindowRun(benchmark::State& state, BenchRule which, NamedRowKernel kernel) {
-  UseKernelEverywhere(kernel);
+void WholeWindowRun(benchmark::State& state, BenchRule which, InstructionSet set) {
+  UseKernelEverywhere(set);
   auto form = std::make_unique<TForm1>();
   form->Loaded();
   form->Show();
@@ -69,16 +69,12 @@ void WholeWindowRun(benchmark::State& state, BenchRule which, NamedRowKernel ker
   CountCells(state, which);
 }
 
-void EngineAlone(benchmark::State& state, BenchRule which, NamedRowKernel kernel) {
+void EngineAlone(benchmark::State& state, BenchRule which, InstructionSet set) {
   const RuleTable rule = MakeRule(which);
   auto field = std::make_unique<CellField>();
-  field->UseRowKernel(kernel.kernel);
+  field->UseRowKernel(set.rowKernel);
   // The pixel writer of the same instruction set, as the window's painter would pick.
-  ChangedPixelWriter writer = PortableChangedPixelWriter;
-  for (const NamedChangedPixelWriter& named : AvailableChangedPixelWriters()) {
-    if (named.name == kernel.name) writer = named.writer;
-  }
-  ImageRowPainter painter(writer);
+  ImageRowPainter painter(set.changedPixelWriter);
   for (auto _ : state) {
     field->ResetField(kMaxFieldWidth, kMaxFieldHeight);
     field->RunGenerations(Generations(which), rule, painter);
@@ -120,20 +116,20 @@ void YieldAlone(benchmark::State& state, bool repaintRows) {
   }
 }
 
-std::string Name(const char* what, const NamedRowKernel& kernel, BenchRule which) {
-  return std::string(what) + "_" + std::string(kernel.name) + "/" + RuleName(which);
+std::string Name(const char* what, const InstructionSet& set, BenchRule which) {
+  return std::string(what) + "_" + std::string(set.name) + "/" + RuleName(which);
 }
 
 void PrintRatios(const TimeCollector& times) {
   std::printf("\nwhole window run / engine alone with painting (CPU time, %s):\n", times.Basis());
   std::printf("%-12s %-16s %8s\n", "kernel", "rule", "ratio");
-  for (const NamedRowKernel& kernel : AvailableRowKernels()) {
+  for (const InstructionSet& set : AvailableInstructionSets()) {
     for (BenchRule which : kBenchRules) {
-      const double window = times.Time(Name("window_run", kernel, which));
-      const double engine = times.Time(Name("engine_painting", kernel, which));
+      const double window = times.Time(Name("window_run", set, which));
+      const double engine = times.Time(Name("engine_painting", set, which));
       if (window <= 0 || engine <= 0) continue;
-      std::printf("%-12.*s %-16s %7.2fx\n", static_cast<int>(kernel.name.size()),
-                  kernel.name.data(), RuleName(which), window / engine);
+      std::printf("%-12.*s %-16s %7.2fx\n", static_cast<int>(set.name.size()), set.name.data(),
+                  RuleName(which), window / engine);
     }
   }
 }
@@ -147,13 +143,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TApplication application(argc, argv);
   Application->Initialize();
-  for (const tessivo::NamedRowKernel& kernel : tessivo::AvailableRowKernels()) {
+  for (const tessivo::InstructionSet& set : tessivo::AvailableInstructionSets()) {
     for (BenchRule which : kBenchRules) {
-      benchmark::RegisterBenchmark(Name("engine_painting", kernel, which).c_str(), EngineAlone,
-                                   which, kernel)
+      benchmark::RegisterBenchmark(Name("engine_painting", set, which).c_str(), EngineAlone, which,
+                                   set)
           ->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark(Name("window_run", kernel, which).c_str(), WholeWindowRun, which,
-                                   kernel)
+      benchmark::RegisterBenchmark(Name("window_run", set, which).c_str(), WholeWindowRun, which,
+                                   set)
           ->Unit(benchmark::kMillisecond);
     }
   }

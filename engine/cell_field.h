@@ -11,6 +11,7 @@
 #include "cell_grid.h"
 #include "field_bits.h"
 #include "field_painter.h"
+#include "instruction_sets.h"
 #include "row_kernel.h"
 #include "rule_lookup.h"
 #include "rule_table.h"

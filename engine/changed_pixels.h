@@ -1,12 +1,12 @@
 #pragma once
 
 // Writes a row's changed cells into one row of a 32-bit picture: the pixel writer a row
-// painter calls from PaintRow (see RowPainter in cell_field.h).
+// painter calls from PaintRow (see RowPainter in cell_field.h), the portable one, and what
+// the vector writers (changed_pixels_x86.h) share. instruction_sets.h says which writer a run
+// uses: the one of the row kernel's instruction set.
 
 #include <bit>
 #include <cstdint>
-#include <span>
-#include <string_view>
 
 namespace tessivo {
 
@@ -22,25 +22,6 @@ namespace tessivo {
 using ChangedPixelWriter = void (*)(std::uint32_t* pixels, const std::uint8_t* states,
                                     const std::uint64_t* changes, int blocks,
                                     std::uint32_t deadColour, std::uint32_t liveColour);
-
-struct NamedChangedPixelWriter {
-  std::string_view name;
-  ChangedPixelWriter writer;
-};
-
-// Every writer this processor can run, under the names of the row kernels of the same
-// instruction set (see AvailableRowKernels): "portable" first, then "avx2" and "avx512vbmi"
-// where the processor has the row kernel of that name. The two lists have the same length
-// and order.
-std::span<const NamedChangedPixelWriter> AvailableChangedPixelWriters();
-
-// The fastest writer this processor can run, chosen once.
-ChangedPixelWriter FastestChangedPixelWriter();
-
-// The writer a run uses: the one of the instruction set that TESSIVO_ROW_KERNEL names
-// ("portable", "avx2", "avx512vbmi") if this processor can run it, else the fastest; the
-// same choice as PreferredRowKernel(). Read at every call.
-ChangedPixelWriter PreferredChangedPixelWriter();
 
 // Runs on any processor: one store per changed cell.
 void PortableChangedPixelWriter(std::uint32_t* pixels, const std::uint8_t* states,
@@ -65,6 +46,21 @@ inline void WriteEach(std::uint32_t* pixels, const std::uint8_t* states, std::ui
     pixels[x] = ColourOf(states[x], deadColour, liveColour);
   }
 }
+
+// The `each` that the vector writers hand ForEachGroup: one store per change. Plain C++ with
+// no target of its own, so every file compiles it alike (one definition whatever the file's
+// instruction set); each writer's `flatten` puts it into the writer, where it is compiled
+// for the writer's instruction set.
+struct EachChange {
+  std::uint32_t* pixels;
+  const std::uint8_t* states;
+  std::uint32_t dead;
+  std::uint32_t live;
+
+  void operator()(std::uint64_t changed, int first) const {
+    WriteEach(pixels, states, changed, first, dead, live);
+  }
+};
 
 // How the vector writers go through a row's changes. A block with fewer than `fewest`
 // changes goes to `each(changed, first)`, one store per change, bit i of `changed` standing

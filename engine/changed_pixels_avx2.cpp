@@ -19,17 +19,6 @@ namespace {
 // one by one, 20.0 µs with masked stores; 7 changes: 21.9 and 20.5 µs; 12: 34.5 and 23.1).
 constexpr int kFewestChangesForStores = 7;
 
-struct EachChange {
-  std::uint32_t* pixels;
-  const std::uint8_t* states;
-  std::uint32_t dead;
-  std::uint32_t live;
-
-  void operator()(std::uint64_t changed, int first) const {
-    changed_pixels::WriteEach(pixels, states, changed, first, dead, live);
-  }
-};
-
 // Stores 8 pixels with one masked store, each coloured after its cell.
 struct Store8 {
   std::uint32_t* pixels;
@@ -57,7 +46,7 @@ TESSIVO_AVX2_FLATTEN void Avx2ChangedPixelWriter(std::uint32_t* pixels, const st
                                                  const std::uint64_t* changes, int blocks,
                                                  std::uint32_t deadColour,
                                                  std::uint32_t liveColour) {
-  EachChange each{pixels, states, deadColour, liveColour};
+  changed_pixels::EachChange each{pixels, states, deadColour, liveColour};
   Store8 store{pixels, states, _mm256_set1_epi32(static_cast<int>(deadColour)),
                _mm256_set1_epi32(static_cast<int>(deadColour ^ liveColour)),
                _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128)};

@@ -19,17 +19,6 @@ namespace {
 // one by one, 15.8 µs with masked stores; 5 changes: 16.8 and 16.5 µs; 12: 34.6 and 18.7).
 constexpr int kFewestChangesForStores = 5;
 
-struct EachChange {
-  std::uint32_t* pixels;
-  const std::uint8_t* states;
-  std::uint32_t dead;
-  std::uint32_t live;
-
-  void operator()(std::uint64_t changed, int first) const {
-    changed_pixels::WriteEach(pixels, states, changed, first, dead, live);
-  }
-};
-
 // Stores 16 pixels with one masked store, each coloured after its cell.
 struct Store16 {
   std::uint32_t* pixels;
@@ -53,7 +42,7 @@ TESSIVO_AVX512_FLATTEN void Avx512ChangedPixelWriter(std::uint32_t* pixels,
                                                      const std::uint64_t* changes, int blocks,
                                                      std::uint32_t deadColour,
                                                      std::uint32_t liveColour) {
-  EachChange each{pixels, states, deadColour, liveColour};
+  changed_pixels::EachChange each{pixels, states, deadColour, liveColour};
   Store16 store{pixels, states, _mm512_set1_epi32(static_cast<int>(deadColour)),
                 _mm512_set1_epi32(static_cast<int>(liveColour))};
   changed_pixels::ForEachGroup<16>(changes, blocks, kFewestChangesForStores, each, store);

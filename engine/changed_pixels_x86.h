@@ -2,13 +2,14 @@
 
 // The pixel writers that use the vector units of x86-64 processors, compiled for their
 // instruction sets function by function like the row kernels (see row_kernel_x86.h), and
-// offered by AvailableChangedPixelWriters() only where the processor runs the row kernel of
-// the same instruction set.
+// offered by AvailableInstructionSets() (instruction_sets.h) together with the row kernel of
+// the same instruction set, only where the processor runs both.
 //
 // Both go through a row as changed_pixels::ForEachGroup lays out: a block's changed pixels
 // with masked stores, a whole group of lanes at a time, the mask being the group's change
-// bits, or one change at a time when the block has fewer changes than the writer's threshold
-// (then cheaper). No store, masked-out lanes included, reaches outside the field.
+// bits, or one change at a time (the shared changed_pixels::EachChange) when the block has
+// fewer changes than the writer's threshold (then cheaper). No store, masked-out lanes
+// included, reaches outside the field.
 
 #include <cstdint>
 

@@ -1,10 +1,5 @@
 #include "row_kernel.h"
 
-#include <array>
-#include <cstddef>
-#include <cstdlib>
-
-#include "row_kernel_x86.h"
 #include "rule_lookup.h"
 
 namespace tessivo {
@@ -34,46 +29,6 @@ std::uint64_t PortableRowKernel(const std::uint8_t* above, const std::uint8_t* r
     any |= changed;
   }
   return any;
-}
-
-namespace {
-
-// The kernels in order of speed, each behind the test that the processor can run it.
-struct KernelList {
-  std::array<NamedRowKernel, 3> kernels{};
-  std::size_t count = 0;
-
-  KernelList() {
-    kernels[count++] = {"portable", &PortableRowKernel};
-#if TESSIVO_X86_ROW_KERNELS
-    if (ProcessorHasAvx2()) kernels[count++] = {"avx2", &Avx2RowKernel};
-    if (ProcessorHasAvx512Vbmi()) kernels[count++] = {"avx512vbmi", &Avx512VbmiRowKernel};
-#endif
-  }
-};
-
-}  // namespace
-
-std::span<const NamedRowKernel> AvailableRowKernels() {
-  static const KernelList list;
-  return {list.kernels.data(), list.count};
-}
-
-RowKernel FastestRowKernel() {
-  static const RowKernel fastest = AvailableRowKernels().back().kernel;
-  return fastest;
-}
-
-RowKernel PreferredRowKernel() {
-#ifdef _MSC_VER
-#pragma warning(suppress : 4996)  // getenv: only read here, never kept
-#endif
-  if (const char* wanted = std::getenv("TESSIVO_ROW_KERNEL")) {
-    for (const NamedRowKernel& kernel : AvailableRowKernels()) {
-      if (kernel.name == wanted) return kernel.kernel;
-    }
-  }
-  return FastestRowKernel();
 }
 
 }  // namespace tessivo

@@ -1,8 +1,10 @@
 #pragma once
 
+// How the engine computes a row, and the kernel that does it on any processor. The kernels
+// for x86-64 vector units are in row_kernel_x86.h; instruction_sets.h says which one a run
+// uses.
+
 #include <cstdint>
-#include <span>
-#include <string_view>
 
 namespace tessivo {
 
@@ -17,23 +19,6 @@ struct RuleLookup;
 using RowKernel = std::uint64_t (*)(const std::uint8_t* above, const std::uint8_t* row,
                                     const std::uint8_t* below, std::uint8_t* next,
                                     std::uint64_t* changes, int blocks, const RuleLookup& lookup);
-
-struct NamedRowKernel {
-  std::string_view name;
-  RowKernel kernel;
-};
-
-// Every kernel this processor can run, the portable one first and the fastest last: on
-// x86-64, "avx2" and then "avx512vbmi" follow "portable" where the processor has them.
-std::span<const NamedRowKernel> AvailableRowKernels();
-
-// The fastest kernel this processor can run, chosen once.
-RowKernel FastestRowKernel();
-
-// The kernel a run uses: the one the environment variable TESSIVO_ROW_KERNEL names
-// ("portable", "avx2", "avx512vbmi") if this processor can run it, else the fastest. Read at
-// every call, so that a benchmark can compare kernels through the whole program.
-RowKernel PreferredRowKernel();
 
 // Runs on any processor: a sliding window of the three rows.
 std::uint64_t PortableRowKernel(const std::uint8_t* above, const std::uint8_t* row,

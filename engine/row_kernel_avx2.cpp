@@ -88,11 +88,6 @@ TESSIVO_AVX2 std::uint64_t Avx2RowKernel(const std::uint8_t* above, const std::u
   return any;
 }
 
-bool ProcessorHasAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-
 }  // namespace tessivo
 
 #endif

@@ -61,12 +61,6 @@ TESSIVO_AVX512_VBMI std::uint64_t Avx512VbmiRowKernel(const std::uint8_t* above,
   return any;
 }
 
-bool ProcessorHasAvx512Vbmi() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vbmi");
-}
-
 }  // namespace tessivo
 
 #endif

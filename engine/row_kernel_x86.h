@@ -2,8 +2,8 @@
 
 // The row kernels that use the vector units of x86-64 processors. They are compiled for
 // their instruction sets function by function, so the rest of the program still runs on any
-// x86-64 processor; AvailableRowKernels() offers them only where the processor has those
-// instructions.
+// x86-64 processor; AvailableInstructionSets() (instruction_sets.h) offers them only where
+// the processor has those instructions.
 
 #include <cstdint>
 
@@ -28,9 +28,6 @@ std::uint64_t Avx2RowKernel(const std::uint8_t* above, const std::uint8_t* row,
 std::uint64_t Avx512VbmiRowKernel(const std::uint8_t* above, const std::uint8_t* row,
                                   const std::uint8_t* below, std::uint8_t* next,
                                   std::uint64_t* changes, int blocks, const RuleLookup& lookup);
-
-bool ProcessorHasAvx2();
-bool ProcessorHasAvx512Vbmi();
 
 }  // namespace tessivo
 

@@ -16,14 +16,12 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "cell_field.h"
 #include "cell_grid.h"
-#include "changed_pixels.h"
-#include "kernel_variable.h"
+#include "instruction_sets.h"
 #include "literal_engine.h"
 #include "recording_painter.h"
 #include "row_kernel.h"
@@ -40,7 +38,6 @@ using testing::PaintEvent;
 using testing::RecordingPainter;
 using testing::RowRecordingPainter;
 using testing::RuleWith;
-using testing::SetKernelVariable;
 using testing::TestDisplay;
 
 constexpr int kW = kMaxFieldWidth;
@@ -181,14 +178,11 @@ void Run(const Scenario& s, Field& field, Painter& painter) {
 }
 
 // The literal step runs once per scenario, painting each change on a display that something
-// else has drawn on; every kernel is compared with its record, painting cell by cell and
-// then row by row with the pixel writer of the same instruction set.
+// else has drawn on; every instruction set is compared with its record, painting cell by cell
+// with its row kernel and then row by row with its pixel writer too.
 void ExpectEveryKernelMatchesTheLiteralStep(const std::vector<Scenario>& scenarios) {
   const auto literal = std::make_unique<LiteralField>();
   const auto engine = std::make_unique<CellField>();
-  const auto kernels = AvailableRowKernels();
-  const auto writers = AvailableChangedPixelWriters();
-  ASSERT_EQ(writers.size(), kernels.size());
   std::uint32_t scribbles = 0;
   for (const Scenario& s : scenarios) {
     SCOPED_TRACE(Describe(s));
@@ -198,10 +192,9 @@ void ExpectEveryKernelMatchesTheLiteralStep(const std::vector<Scenario>& scenari
     RecordingPainter expected;
     expected.display = &expectedDisplay;
     Run(s, *literal, expected);
-    for (std::size_t i = 0; i < kernels.size(); ++i) {
-      SCOPED_TRACE("kernel " + std::string(kernels[i].name));
-      ASSERT_EQ(writers[i].name, kernels[i].name);
-      engine->UseRowKernel(kernels[i].kernel);
+    for (const InstructionSet& set : AvailableInstructionSets()) {
+      SCOPED_TRACE("kernel " + std::string(set.name));
+      engine->UseRowKernel(set.rowKernel);
       RecordingPainter cells;
       Run(s, *engine, cells);
       ASSERT_TRUE(SameEvents(cells.events, expected.events));
@@ -210,7 +203,7 @@ void ExpectEveryKernelMatchesTheLiteralStep(const std::vector<Scenario>& scenari
       TestDisplay display = before;
       RowRecordingPainter rows;
       rows.display = &display;
-      rows.writer = writers[i].writer;
+      rows.writer = set.changedPixelWriter;
       Run(s, *engine, rows);
       ASSERT_TRUE(SameEvents(rows.events, expected.events));
       ASSERT_EQ(rows.rowsWithoutChanges, 0);
@@ -219,44 +212,6 @@ void ExpectEveryKernelMatchesTheLiteralStep(const std::vector<Scenario>& scenari
       ASSERT_TRUE(SameGrids(*engine, *literal));
     }
   }
-}
-
-// The portable kernel first, then every kernel the processor can run, fastest last: a kernel
-// left out of the list would never be tested (nor used).
-TEST(RowKernels, EveryKernelTheProcessorCanRunIsOfferedFastestLast) {
-  std::vector<std::string_view> expected{"portable"};
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_MSC_VER)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) expected.push_back("avx2");
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-      __builtin_cpu_supports("avx512vbmi")) {
-    expected.push_back("avx512vbmi");
-  }
-#endif
-  const auto kernels = AvailableRowKernels();
-  std::vector<std::string_view> offered;
-  for (const NamedRowKernel& kernel : kernels) {
-    offered.push_back(kernel.name);
-    EXPECT_NE(kernel.kernel, nullptr) << kernel.name;
-  }
-  ASSERT_EQ(offered, expected);
-  EXPECT_EQ(kernels.front().kernel, &PortableRowKernel);
-  EXPECT_EQ(FastestRowKernel(), kernels.back().kernel);
-}
-
-// TESSIVO_ROW_KERNEL picks a kernel by name; a name this processor cannot run, or none,
-// leaves the fastest.
-TEST(RowKernels, TheEnvironmentCanAskForAKernel) {
-  for (const NamedRowKernel& kernel : AvailableRowKernels()) {
-    SetKernelVariable(std::string(kernel.name).c_str());
-    EXPECT_EQ(PreferredRowKernel(), kernel.kernel) << kernel.name;
-  }
-  for (const char* other : {"", "AVX2 ", "sse", "avx512vbmi2"}) {
-    SetKernelVariable(other);
-    EXPECT_EQ(PreferredRowKernel(), FastestRowKernel()) << other;
-  }
-  SetKernelVariable(nullptr);
-  EXPECT_EQ(PreferredRowKernel(), FastestRowKernel());
 }
 
 // One row of random cells, everything a kernel may read included, through every kernel, for
@@ -294,8 +249,8 @@ TEST(RowKernels, EveryKernelComputesARowAsThePortableOneDoes) {
         for (int k = 0; k < blocks; ++k) {
           expectedAny |= expectedChanges[static_cast<std::size_t>(k)];
         }
-        for (const NamedRowKernel& kernel : AvailableRowKernels()) {
-          SCOPED_TRACE(::testing::Message() << "kernel " << kernel.name << ", " << blocks
+        for (const InstructionSet& set : AvailableInstructionSets()) {
+          SCOPED_TRACE(::testing::Message() << "kernel " << set.name << ", " << blocks
                                             << " blocks, trial " << trial << ", offset " << offset);
           std::vector<std::uint8_t> nextBuffer(
               static_cast<std::size_t>(offset) + CellGrid::kRowStride, kUntouched);
@@ -303,7 +258,7 @@ TEST(RowKernels, EveryKernelComputesARowAsThePortableOneDoes) {
           std::array<std::uint64_t, kMaxBlocks + 1> changes;
           changes.fill(0x5A5A5A5A5A5A5A5Au);
           const std::uint64_t any =
-              kernel.kernel(above, row, below, next, changes.data(), blocks, lookup);
+              set.rowKernel(above, row, below, next, changes.data(), blocks, lookup);
           const auto [got, wanted] =
               std::mismatch(next, next + CellGrid::kRowStride, expectedNext.begin());
           ASSERT_EQ(got, next + CellGrid::kRowStride)

@@ -19,7 +19,7 @@
 #include "cell_field.h"
 #include "changed_pixels.h"
 #include "field_painter.h"
-#include "kernel_variable.h"
+#include "instruction_sets.h"
 #include "recording_painter.h"
 #include "row_kernel.h"
 #include "rule_table.h"
@@ -29,7 +29,6 @@ namespace {
 
 using testing::RecordingPainter;
 using testing::RowRecordingPainter;
-using testing::SetKernelVariable;
 using testing::TestDisplay;
 
 static_assert(CellPainter<FieldPainter> && !RowPainter<FieldPainter>,
@@ -113,33 +112,6 @@ TEST(RowPainting, RowsWithoutChangesAreNotPainted) {
   field->RunGenerations(3, RuleTable{}, painter);  // the seed dies, then nothing changes
   EXPECT_EQ(painter.changedRows, std::vector<int>{kMaxFieldHeight / 2});
   EXPECT_EQ(painter.yields, 3 * 7);
-}
-
-// The pixel writers pair up with the row kernels, instruction set by instruction set.
-TEST(ChangedPixelWriters, EveryRowKernelHasTheWriterOfItsInstructionSet) {
-  const auto kernels = AvailableRowKernels();
-  const auto writers = AvailableChangedPixelWriters();
-  ASSERT_EQ(writers.size(), kernels.size());
-  for (std::size_t i = 0; i < writers.size(); ++i) {
-    EXPECT_EQ(writers[i].name, kernels[i].name);
-    EXPECT_NE(writers[i].writer, nullptr) << writers[i].name;
-  }
-  EXPECT_EQ(writers.front().writer, &PortableChangedPixelWriter);
-  EXPECT_EQ(FastestChangedPixelWriter(), writers.back().writer);
-}
-
-// TESSIVO_ROW_KERNEL picks the writer of the kernel it picks.
-TEST(ChangedPixelWriters, TheEnvironmentPicksTheWriterWithTheKernel) {
-  for (const NamedChangedPixelWriter& writer : AvailableChangedPixelWriters()) {
-    SetKernelVariable(std::string(writer.name).c_str());
-    EXPECT_EQ(PreferredChangedPixelWriter(), writer.writer) << writer.name;
-  }
-  for (const char* other : {"", "AVX2 ", "sse", "avx512vbmi2"}) {
-    SetKernelVariable(other);
-    EXPECT_EQ(PreferredChangedPixelWriter(), FastestChangedPixelWriter()) << other;
-  }
-  SetKernelVariable(nullptr);
-  EXPECT_EQ(PreferredChangedPixelWriter(), FastestChangedPixelWriter());
 }
 
 // How a trial picks each block's changes: a number of them at random places, or each cell
@@ -262,12 +234,12 @@ TEST(ChangedPixelWriters, EveryWriterWritesExactlyTheChangedPixels) {
               states[static_cast<std::size_t>(x)] != 0 ? TestDisplay::kLive : TestDisplay::kDead;
         }
       }
-      for (const NamedChangedPixelWriter& writer : AvailableChangedPixelWriters()) {
+      for (const InstructionSet& set : AvailableInstructionSets()) {
         SCOPED_TRACE(::testing::Message()
-                     << "writer " << writer.name << ", width " << width << ", trial " << trial);
+                     << "writer " << set.name << ", width " << width << ", trial " << trial);
         std::vector<std::uint32_t> pixels = before;
-        writer.writer(pixels.data(), states.data(), changes.data(), blocks, TestDisplay::kDead,
-                      TestDisplay::kLive);
+        set.changedPixelWriter(pixels.data(), states.data(), changes.data(), blocks,
+                               TestDisplay::kDead, TestDisplay::kLive);
         const auto [got, wanted] = std::mismatch(pixels.begin(), pixels.end(), expected.begin());
         ASSERT_EQ(got, pixels.end()) << "pixel " << (got - pixels.begin()) << " is " << std::hex
                                      << *got << ", not " << *wanted;
@@ -293,12 +265,12 @@ TEST(ChangedPixelWriters, ARunPaintedByRowsLeavesTheDisplayOfARunPaintedByCells)
   cells.display = &expected;
   field->ResetField(kMaxFieldWidth, kMaxFieldHeight);
   field->RunGenerations(400, rule, cells);
-  for (const NamedChangedPixelWriter& writer : AvailableChangedPixelWriters()) {
-    SCOPED_TRACE(::testing::Message() << "writer " << writer.name);
+  for (const InstructionSet& set : AvailableInstructionSets()) {
+    SCOPED_TRACE(::testing::Message() << "writer " << set.name);
     TestDisplay display = before;
     RowRecordingPainter rows;
     rows.display = &display;
-    rows.writer = writer.writer;
+    rows.writer = set.changedPixelWriter;
     field->ResetField(kMaxFieldWidth, kMaxFieldHeight);
     field->RunGenerations(400, rule, rows);
     ASSERT_EQ(rows.events, cells.events);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "cell_field.h"
+#include "instruction_sets.h"
 #include "literal_engine.h"
 #include "recording_painter.h"
 #include "row_kernel.h"
@@ -114,9 +115,9 @@ TEST(UnchangingBlocks, AChangedRuleHasEveryRowComputedOnceWithIt) {
 TEST(UnchangingBlocks, ARunMadeOfManyCallsMatchesTheLiteralStep) {
   auto field = std::make_unique<CellField>();
   auto literal = std::make_unique<LiteralField>();
-  for (const NamedRowKernel& kernel : AvailableRowKernels()) {
-    SCOPED_TRACE(std::string(kernel.name));
-    field->UseRowKernel(kernel.kernel);
+  for (const InstructionSet& set : AvailableInstructionSets()) {
+    SCOPED_TRACE(std::string(set.name));
+    field->UseRowKernel(set.rowKernel);
     field->ResetField(131, 103);
     literal->ResetField(131, 103);
     // A line grows right until it meets the frame and stands still; between two calls it is

@@ -9,6 +9,7 @@
 #include "changed_pixels.h"
 #include "field_painter.h"
 #include "frame_pacer.h"
+#include "instruction_sets.h"
 #include "interval_pacer.h"
 
 // Draws a run on the field display. Every change goes straight into the display's pixels, a
