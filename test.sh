@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every test: once as the program is built for use,
-# once more under AddressSanitizer and UndefinedBehaviorSanitizer, runs a search on a one-node
-# Slurm cluster, fuzzes the number fields and
-# the rule reader, then builds for Windows and runs those tests under Wine
+# Sets up what is missing, builds, and runs every test: once as the program is built for use
+# (with a search on a one-node Slurm cluster), once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, fuzzes the number fields and the rule reader, then builds for Windows and runs those tests under Wine
 # (TESSIVO_SKIP_WINDOWS=1 skips that).
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -1,5 +1,6 @@
 #include "command_dispatch.h"
 
+#include <exception>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,25 @@
 #include "run_command.h"
 
 namespace tessivo {
+
+namespace {
+
+int Run(const Command& command) {
+  if (std::holds_alternative<HelpCommand>(command)) {
+    std::cout << Usage();
+    return 0;
+  }
+  if (const auto* run = std::get_if<RunCommand>(&command))
+    return RunRule(*run, std::cout, std::cerr);
+  if (const auto* hunt = std::get_if<HuntCommand>(&command)) {
+    return RunHunt(*hunt, std::cout, std::cerr);
+  }
+  if (const auto* top = std::get_if<TopCommand>(&command))
+    return RunTop(*top, std::cout, std::cerr);
+  return RunMerge(std::get<MergeCommand>(command), std::cout, std::cerr);
+}
+
+}  // namespace
 
 std::optional<int> RunCommandLine(int argc, char* argv[]) {
   std::vector<std::string_view> arguments;
