@@ -40,18 +40,12 @@ std::optional<int> RunCommandLine(int argc, char* argv[]) {
   }
   const Command& command = parsed.Value();
   if (std::holds_alternative<WindowCommand>(command)) return std::nullopt;
-  if (std::holds_alternative<HelpCommand>(command)) {
-    std::cout << Usage();
-    return 0;
+  try {
+    return Run(command);
+  } catch (const std::exception& error) {  // memory exhausted, a thread that can't start
+    std::cerr << "tessivo2d: erro: " << error.what() << '\n';
+    return 2;
   }
-  if (const auto* run = std::get_if<RunCommand>(&command))
-    return RunRule(*run, std::cout, std::cerr);
-  if (const auto* hunt = std::get_if<HuntCommand>(&command)) {
-    return RunHunt(*hunt, std::cout, std::cerr);
-  }
-  if (const auto* top = std::get_if<TopCommand>(&command))
-    return RunTop(*top, std::cout, std::cerr);
-  return RunMerge(std::get<MergeCommand>(command), std::cout, std::cerr);
 }
 
 }  // namespace tessivo
