@@ -87,7 +87,7 @@ std::string Reason(sqlite3* db, int code) {
 // A prepared statement, finalized when it goes.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) : db_(db) {
+  Statement(sqlite3* db, const char* sql) {
     code_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
   }
   Statement(const Statement&) = delete;
@@ -130,7 +130,6 @@ class Statement {
     if (Ok() && code != SQLITE_OK) code_ = code;
   }
 
-  sqlite3* db_;
   sqlite3_stmt* statement_ = nullptr;
   int code_ = SQLITE_OK;
 };
