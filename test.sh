@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every test: once as the program is built for use,
-# once more under AddressSanitizer and UndefinedBehaviorSanitizer, fuzzes the number fields and
-# the rule reader, then builds for Windows and runs those tests under Wine
+# Sets up what is missing, builds, and runs every test: once as the program is built for use
+# (with a search on a one-node Slurm cluster), once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, fuzzes the number fields and the rule reader, then builds for Windows and runs those tests under Wine
 # (TESSIVO_SKIP_WINDOWS=1 skips that).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,6 +16,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTESSIVO_BUILD_TESTS=ON -DTESSIVO_BUILD_BENCHMARKS=ON
 cmake --build build
 ctest --test-dir build --output-on-failure
+
+echo "== Slurm: a search as a job array on a cluster of one node, merged =="
+tests/slurm/one_node_slurm.sh build/app/tessivo2d || [ $? = 77 ]
 
 echo "== Debian package: built, checked, installed, started and purged =="
 tests/package/check_deb.sh build

@@ -19,6 +19,8 @@ programPackages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth twm
+  # The rule search's databases (tessivo2d --hunt).
+  libsqlite3-dev
 )
 
 testPackages=(
@@ -38,6 +40,9 @@ testPackages=(
   # Golly's bgolly: it runs the files the program saves, to compare with the program's own
   # runs, and scripts/compare-with-golly.sh measures the program against it.
   golly
+  # The search's databases read in the tests, and a Slurm cluster of one node to run a search
+  # on (tests/slurm/one_node_slurm.sh).
+  sqlite3 slurm-wlm munge
   # The Windows build (mingw-w64, posix threads; GoogleTest from source) and Wine to test it,
   # with the X11 libraries Wine's display driver loads when a window opens.
   g++-mingw-w64-x86-64-posix googletest

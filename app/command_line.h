@@ -1,0 +1,97 @@
+#pragma once
+
+// The program's command line: with no argument, or one that does not start with "--" (a file
+// to open), the window; otherwise a command that runs without any window (see Usage()).
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "result.h"
+#include "rule_candidates.h"
+#include "rule_table.h"
+#include "start_state.h"
+
+namespace tessivo {
+
+// The window, with the file to open if one was named.
+struct WindowCommand {
+  std::optional<std::string> file;
+};
+
+// --ajuda / --help: the usage text.
+struct HelpCommand {};
+
+// What a run starts from, and how it is named in messages and in a search's database.
+struct StartChoice {
+  StartState state;
+  // "centro", "sopa:D:L:S", or for a pattern file "padrão ⟨width⟩x⟨height⟩ ⟨cells' check⟩",
+  // which names the cells and not the file's path, so that a copy elsewhere is the same start.
+  std::string text = "centro";
+};
+
+// --run RULE --generations N [--start …] [--png OUT.png] [--rle OUT.rle]
+struct RunCommand {
+  RuleStates rule;
+  std::int32_t generations = 0;
+  StartChoice start;
+  std::optional<std::filesystem::path> png;
+  std::optional<std::filesystem::path> rle;
+};
+
+// --hunt COUNT [--symmetry none|c4|d4] [--around RULE --flips K | --density P]
+//   [--generations N] [--seed S] [--threads T] [--shard I/N] [--start …] --db FILE
+struct HuntCommand {
+  static constexpr std::int32_t kDefaultGenerations = 1000;
+
+  std::uint64_t count = 0;
+  CandidateRecipe recipe;
+  std::int32_t generations = kDefaultGenerations;
+  std::uint64_t seed = 0;
+  int threads = 1;  // the parser's default: the machine's hardware threads
+  // This process judges the candidates i with i % shardCount == shardIndex.
+  std::uint64_t shardIndex = 0;
+  std::uint64_t shardCount = 1;
+  StartChoice start;
+  std::filesystem::path db;
+};
+
+// --top K --db FILE
+struct TopCommand {
+  int count = 0;
+  std::filesystem::path db;
+};
+
+// --merge OUT IN…
+struct MergeCommand {
+  std::filesystem::path out;
+  std::vector<std::filesystem::path> inputs;
+};
+
+using Command =
+    std::variant<WindowCommand, HelpCommand, RunCommand, HuntCommand, TopCommand, MergeCommand>;
+
+// Reads the arguments (without the program's name). Rules and start patterns named by a file
+// are read here. A failure says what is wrong, in Portuguese.
+Result<Command> ParseCommandLine(std::span<const std::string_view> arguments);
+
+// The largest numbers the options take.
+inline constexpr std::uint64_t kMaxHuntCount = std::uint64_t{1} << 40;
+inline constexpr int kMaxThreads = 1024;
+
+// The usage text, in Portuguese.
+std::string Usage();
+
+// A rule from the command line: a file's (when `text` names one) or a rule string in any
+// notation the program reads.
+Result<RuleStates> ReadCommandLineRule(std::string_view text);
+
+// A start: "centro", "sopa:DENSIDADE:LADO:SEMENTE" or a pattern file.
+Result<StartChoice> ReadStartChoice(std::string_view text);
+
+}  // namespace tessivo

@@ -1,0 +1,204 @@
+// The command line: which command the arguments give, with what, and what is wrong with those
+// it refuses.
+
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "rule_text.h"
+
+namespace tessivo {
+namespace {
+
+namespace fs = std::filesystem;
+
+Result<Command> Parse(std::vector<std::string> arguments) {
+  static std::vector<std::string> kept;  // the views must outlive the call
+  kept = std::move(arguments);
+  std::vector<std::string_view> views(kept.begin(), kept.end());
+  return ParseCommandLine(views);
+}
+
+// A rule with one pattern live, which no turn or mirror image leaves alone.
+std::string LopsidedRule() {
+  RuleStates rule;
+  rule[1] = true;  // NE alone
+  return MapRuleText(rule);
+}
+
+TEST(CommandLine, RefusesWhatItCannotRunAndSaysWhy) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } kCases[] = {
+      {{"--bogus"}, "opção desconhecida: '--bogus'"},
+      {{"--generations", "5"}, "falta o comando: --run, --hunt, --top ou --merge"},
+      {{"--run", "B3/S23", "--hunt", "5"}, "um comando por vez: --run, --hunt, --top ou --merge"},
+      {{"--run"}, "falta o valor de --run"},
+      {{"--run", "B3/S23", "--generations", "--png", "a.png"}, "falta o valor de --generations"},
+      {{"--run", "B3/S23"}, "--run precisa de --generations N"},
+      {{"--run", "B3/S23", "--generations", "5", "extra"}, "argumento inesperado: 'extra'"},
+      {{"--run", "B3/S23", "--generations", "5", "--generations", "6"},
+       "a opção --generations aparece duas vezes"},
+      {{"--run", "B3/S23", "--generations", "-1"},
+       "--generations: '-1' não é um número inteiro de 0 a 2147483647"},
+      {{"--run", "B3/S23", "--generations", "2147483648"},
+       "--generations: '2147483648' não é um número inteiro de 0 a 2147483647"},
+      {{"--run", "B3/S23", "--generations", "5x"},
+       "--generations: '5x' não é um número inteiro de 0 a 2147483647"},
+      {{"--run", "B9/S23", "--generations", "5"}, "regra inválida 'B9/S23': "},
+      {{"--run", "B3/S23", "--generations", "5", "--db", "a.sqlite"},
+       "a opção --db não vale para --run"},
+      {{"--run", "B3/S23", "--generations", "5", "--start", "sopa:101:10:1"},
+       "--start: 'sopa:101:10:1' não é sopa:DENSIDADE:LADO:SEMENTE"},
+      {{"--run", "B3/S23", "--generations", "5", "--start", "sopa:40:10"},
+       "--start: 'sopa:40:10' não é sopa:DENSIDADE:LADO:SEMENTE"},
+      {{"--run", "B3/S23", "--generations", "5", "--start", "/no/such/start.rle"},
+       "Não foi possível abrir /no/such/start.rle: "},
+      {{"--hunt", "10"}, "--hunt precisa de --db ARQUIVO.sqlite"},
+      {{"--hunt", "0", "--db", "a"}, "--hunt: '0' não é um número inteiro de 1 a 1099511627776"},
+      {{"--hunt", "10", "--db", "a", "--png", "a.png"}, "a opção --png não vale para --hunt"},
+      {{"--hunt", "10", "--db", "a", "--symmetry", "c8"}, "--symmetry: 'c8' não é none, c4 nem d4"},
+      {{"--hunt", "10", "--db", "a", "--around", "B3/S23"},
+       "--around e --flips vão juntas: --around REGRA --flips K"},
+      {{"--hunt", "10", "--db", "a", "--flips", "2"},
+       "--around e --flips vão juntas: --around REGRA --flips K"},
+      {{"--hunt", "10", "--db", "a", "--around", "B3/S23", "--flips", "2", "--density", "5"},
+       "--around e --density não podem ir juntas"},
+      {{"--hunt", "10", "--db", "a", "--symmetry", "d4", "--around", "B3/S23", "--flips", "0"},
+       "--flips: '0' não é um número inteiro de 1 a 102"},
+      {{"--hunt", "10", "--db", "a", "--symmetry", "c4", "--around", "B3/S23", "--flips", "141"},
+       "--flips: '141' não é um número inteiro de 1 a 140"},
+      {{"--hunt", "10", "--db", "a", "--symmetry", "c4", "--around", LopsidedRule(), "--flips",
+        "1"},
+       "a regra de --around não tem a simetria de --symmetry c4"},
+      {{"--hunt", "10", "--db", "a", "--density", "101"},
+       "--density: '101' não é um número inteiro de 0 a 100"},
+      {{"--hunt", "10", "--db", "a", "--seed", "9223372036854775808"},
+       "--seed: '9223372036854775808' não é um número inteiro de 0 a 9223372036854775807"},
+      {{"--hunt", "10", "--db", "a", "--threads", "0"},
+       "--threads: '0' não é um número inteiro de 1 a 1024"},
+      {{"--hunt", "10", "--db", "a", "--shard", "4/4"}, "--shard: '4/4' não é I/N"},
+      {{"--hunt", "10", "--db", "a", "--shard", "1"}, "--shard: '1' não é I/N"},
+      {{"--hunt", "10", "--db", "a", "--shard", "0/0"}, "--shard: '0/0' não é I/N"},
+      {{"--top", "5"}, "--top precisa de --db ARQUIVO.sqlite"},
+      {{"--top", "0", "--db", "a"}, "--top: '0' não é um número inteiro de 1 a 2147483647"},
+      {{"--merge", "out.sqlite"},
+       "--merge precisa do arquivo de saída e de ao menos um de entrada"},
+      {{"--merge", "out.sqlite", "a.sqlite", "--db", "b"}, "a opção --db não vale para --merge"},
+  };
+  for (const auto& c : kCases) {
+    std::string line;
+    for (const std::string& a : c.arguments) line += a + " ";
+    SCOPED_TRACE(line);
+    const Result<Command> parsed = Parse(c.arguments);
+    ASSERT_FALSE(parsed.Ok());
+    EXPECT_EQ(parsed.Error().substr(0, c.message.size()), c.message) << parsed.Error();
+  }
+}
+
+TEST(CommandLine, WithoutACommandItIsTheWindow) {
+  const Result<Command> none = Parse({});
+  ASSERT_TRUE(none.Ok());
+  EXPECT_FALSE(std::get<WindowCommand>(none.Value()).file.has_value());
+  const Result<Command> file = Parse({"glider.rle"});
+  ASSERT_TRUE(file.Ok());
+  EXPECT_EQ(std::get<WindowCommand>(file.Value()).file, "glider.rle");
+  EXPECT_TRUE(std::holds_alternative<HelpCommand>(Parse({"--ajuda"}).Value()));
+}
+
+TEST(CommandLine, RunTakesARuleInAnyNotationAndAStart) {
+  const RuleStates life = ReadRuleText("B3/S23").Value();
+  const Result<Command> plain = Parse({"--run", "B3/S23", "--generations", "10"});
+  ASSERT_TRUE(plain.Ok()) << plain.Error();
+  const RunCommand& run = std::get<RunCommand>(plain.Value());
+  EXPECT_EQ(run.rule, life);
+  EXPECT_EQ(run.generations, 10);
+  EXPECT_EQ(run.start.state.kind, StartState::Kind::kCentre);
+  EXPECT_FALSE(run.png || run.rle);
+
+  const Result<Command> map = Parse({"--run", MapRuleText(life), "--generations", "0", "--start",
+                                     "sopa:40:100:7", "--png", "a.png", "--rle", "a.rle"});
+  ASSERT_TRUE(map.Ok()) << map.Error();
+  const RunCommand& full = std::get<RunCommand>(map.Value());
+  EXPECT_EQ(full.rule, life);
+  EXPECT_EQ(full.start.state.kind, StartState::Kind::kSoup);
+  EXPECT_EQ(full.start.state.soup.densityPercent, 40);
+  EXPECT_EQ(full.start.state.soup.side, 100);
+  EXPECT_EQ(full.start.state.soup.seed, 7u);
+  EXPECT_EQ(full.start.text, "sopa:40:100:7");
+  EXPECT_EQ(full.png, fs::path("a.png"));
+  EXPECT_EQ(full.rle, fs::path("a.rle"));
+}
+
+TEST(CommandLine, RulesAndStartsComeFromFilesToo) {
+  const fs::path folder = fs::temp_directory_path() /
+                          ("tessivo-command-line-" + std::to_string(std::random_device{}()));
+  fs::create_directories(folder);
+  const fs::path glider = folder / "glider.rle";
+  std::ofstream(glider) << "x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n";
+  const Result<Command> parsed =
+      Parse({"--run", glider.string(), "--generations", "4", "--start", glider.string()});
+  fs::remove_all(folder);
+  ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+  const RunCommand& run = std::get<RunCommand>(parsed.Value());
+  EXPECT_EQ(run.rule, ReadRuleText("B36/S23").Value());
+  EXPECT_EQ(run.start.state.kind, StartState::Kind::kCells);
+  EXPECT_EQ(run.start.state.cellsWidth, 3);
+  EXPECT_EQ(run.start.state.cellsHeight, 3);
+  EXPECT_EQ(run.start.state.cells,
+            (std::vector<CellPoint>{{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}));
+  EXPECT_TRUE(run.start.text.starts_with("padrão 3x3 ")) << run.start.text;
+}
+
+TEST(CommandLine, HuntHasDefaultsAndTakesEveryOption) {
+  const Result<Command> bare = Parse({"--hunt", "1000", "--db", "a.sqlite"});
+  ASSERT_TRUE(bare.Ok()) << bare.Error();
+  const HuntCommand& defaults = std::get<HuntCommand>(bare.Value());
+  EXPECT_EQ(defaults.count, 1000u);
+  EXPECT_EQ(defaults.recipe.symmetry, Symmetry::None);
+  EXPECT_FALSE(defaults.recipe.around.has_value());
+  EXPECT_EQ(defaults.recipe.densityPercent, 50);
+  EXPECT_EQ(defaults.generations, HuntCommand::kDefaultGenerations);
+  EXPECT_EQ(defaults.seed, 0u);
+  EXPECT_GE(defaults.threads, 1);
+  EXPECT_EQ(defaults.shardIndex, 0u);
+  EXPECT_EQ(defaults.shardCount, 1u);
+  EXPECT_EQ(defaults.start.text, "centro");
+  EXPECT_EQ(defaults.db, fs::path("a.sqlite"));
+
+  const Result<Command> full =
+      Parse({"--hunt",    "5",       "--symmetry",    "d4",  "--around", "B3/S23",
+             "--flips",   "2",       "--generations", "50",  "--seed",   "9",
+             "--threads", "3",       "--shard",       "2/5", "--start",  "sopa:30:64:1",
+             "--db",      "b.sqlite"});
+  ASSERT_TRUE(full.Ok()) << full.Error();
+  const HuntCommand& hunt = std::get<HuntCommand>(full.Value());
+  EXPECT_EQ(hunt.recipe.symmetry, Symmetry::RotationsAndReflections);
+  EXPECT_EQ(hunt.recipe.around, ReadRuleText("B3/S23").Value());
+  EXPECT_EQ(hunt.recipe.flips, 2);
+  EXPECT_EQ(hunt.generations, 50);
+  EXPECT_EQ(hunt.seed, 9u);
+  EXPECT_EQ(hunt.threads, 3);
+  EXPECT_EQ(hunt.shardIndex, 2u);
+  EXPECT_EQ(hunt.shardCount, 5u);
+  EXPECT_EQ(hunt.start.text, "sopa:30:64:1");
+
+  const Result<Command> top = Parse({"--top", "7", "--db", "c.sqlite"});
+  ASSERT_TRUE(top.Ok()) << top.Error();
+  EXPECT_EQ(std::get<TopCommand>(top.Value()).count, 7);
+  const Result<Command> merge = Parse({"--merge", "all.sqlite", "a.sqlite", "b.sqlite"});
+  ASSERT_TRUE(merge.Ok()) << merge.Error();
+  EXPECT_EQ(std::get<MergeCommand>(merge.Value()).out, fs::path("all.sqlite"));
+  EXPECT_EQ(std::get<MergeCommand>(merge.Value()).inputs,
+            (std::vector<fs::path>{"a.sqlite", "b.sqlite"}));
+}
+
+}  // namespace
+}  // namespace tessivo
