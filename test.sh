@@ -30,7 +30,7 @@ cmake --build build-sanitize
 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure
 
-echo "== Fuzzing the number fields and the rule reader, ${TESSIVO_FUZZ_SECONDS:=20} s each =="
+echo "== Fuzzing the number fields and the readers of rules and patterns, ${TESSIVO_FUZZ_SECONDS:=20} s each =="
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESSIVO_BUILD_GUI=OFF -DTESSIVO_BUILD_TESTS=OFF -DTESSIVO_BUILD_BENCHMARKS=OFF \
   -DTESSIVO_BUILD_FUZZERS=ON
@@ -47,5 +47,9 @@ fuzz() {  # fuzz TARGET CORPUS [OPTION...]: from a copy of the corpus, which sta
 }
 fuzz number_field_fuzzer fuzz/corpus
 fuzz rule_reader_fuzzer fuzz/rule_corpus -dict=fuzz/rule.dict
+fuzz gzip_fuzzer fuzz/gzip_corpus
+fuzz macrocell_fuzzer fuzz/macrocell_corpus -dict=fuzz/pattern.dict
+fuzz life_text_fuzzer fuzz/life_text_corpus -dict=fuzz/pattern.dict
+fuzz rule_table_fuzzer fuzz/rule_table_corpus -dict=fuzz/pattern.dict
 
 scripts/windows-tests.sh

@@ -40,6 +40,7 @@
 #include "cell_field.h"
 #include "changed_pixels.h"
 #include "counting_run.h"
+#include "instruction_sets.h"
 #include "row_kernel.h"
 #include "rule_text.h"
 #include "run_statistics.h"
@@ -119,7 +120,7 @@ void RunCase(benchmark::State& state, const StatisticsCase& c) {
   Side sides[kRuns];
   auto statistics = std::make_unique<RunStatistics>();
   StatisticsPainter withStatistics(*sides[kCounted].image, *statistics, *sides[kCounted].field);
-  for (Side& side : sides) side.field->UseRowKernel(FastestRowKernel());
+  for (Side& side : sides) side.field->UseRowKernel(FastestInstructionSet().rowKernel);
   const auto run = [&](int which, int generations) {
     Side& side = sides[which];
     switch (which) {

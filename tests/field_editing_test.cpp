@@ -16,6 +16,7 @@
 #include "field_compare.h"
 #include "literal_engine.h"
 #include "recording_painter.h"
+#include "instruction_sets.h"
 #include "row_kernel.h"
 #include "rule_reader.h"
 #include "rule_table.h"
@@ -142,8 +143,8 @@ TEST(FieldEditing, RunsAfterEditsMatchTheLiteralStep) {
   };
   const auto literal = std::make_unique<LiteralField>();
   const auto field = std::make_unique<CellField>();
-  for (const NamedRowKernel& kernel : AvailableRowKernels()) {
-    field->UseRowKernel(kernel.kernel);
+  for (const InstructionSet& kernel : AvailableInstructionSets()) {
+    field->UseRowKernel(kernel.rowKernel);
     for (const EditScenario& s : scenarios) {
       SCOPED_TRACE(s.name + ", kernel " + std::string(kernel.name));
       field->ResetField(s.width, s.height);
