@@ -106,7 +106,7 @@ struct ThreadClock {
 struct Side {
   std::unique_ptr<CellField> field = std::make_unique<CellField>();
   std::unique_ptr<ImageRowPainter> image =
-      std::make_unique<ImageRowPainter>(FastestChangedPixelWriter());
+      std::make_unique<ImageRowPainter>(FastestInstructionSet().changedPixelWriter);
 };
 
 // Generations each run computes in one call before the next takes its turn.

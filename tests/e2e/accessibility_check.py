@@ -165,7 +165,7 @@ check((frame.getRole(), frame.name) == (pyatspi.ROLE_FRAME, TITLE),
 check([role for role, _ in outline(frame)] == ["menu bar", "filler"],
       f"the window holds {outline(frame)}, not its menu bar and its client area")
 menu_bar, client = children(frame)
-check([name for _, name in outline(menu_bar)] == ["Arquivo", "Editar", "Executar", "Regra", "Ajuda"],
+check([name for _, name in outline(menu_bar)] == ["Arquivo", "Editar", "Executar", "Regra", "Exibir", "Ajuda"],
       f"the menu bar holds {outline(menu_bar)}")
 top = outline(client)
 check([role for role, _ in top] == ["panel", "image", "status bar"],
