@@ -1,8 +1,9 @@
-// The picture control on Qt: a widget that shows the picture's memory as it is, pixel for
-// pixel; that reports every press (a double click as a second press), every move, the keys
-// while it has the focus, and the requests for a context menu; that outlines the focus
-// marker; and that shows itself to assistive technology as the layer's table of cells
-// (qt_accessible_picture.h).
+// The picture control on Qt: a widget that shows the picture's memory as it is, each pixel a
+// square of whole device pixels, centred on the form's colour where a scaled screen makes the
+// widget larger than that (qt_picture_place.h); that reports every press (a double click as a
+// second press), every move, the keys while it has the focus, and the requests for a context menu;
+// that outlines the focus marker; and that shows itself to assistive technology as the layer's
+// table of cells (qt_accessible_picture.h).
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -10,15 +11,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include <QRegion>
 #include <utility>
 
 #include "image.h"
 #include "qt_accessible.h"
 #include "qt_accessible_picture.h"
 #include "qt_control.h"
+#include "qt_picture_place.h"
 
 namespace qt_platform {
 namespace {
@@ -36,15 +36,6 @@ TShiftState ShiftStateOf(const QMouseEvent& event) {
   return shift;
 }
 
-// The pixel under the pointer. Positions can be fractional on scaled screens, and, while the
-// mouse is captured, anywhere on the desktop: they are floored and kept inside int.
-int PixelCoordinate(double position) {
-  if (std::isnan(position)) return 0;
-  constexpr double kLowest = std::numeric_limits<int>::min();
-  constexpr double kHighest = std::numeric_limits<int>::max();
-  return static_cast<int>(std::clamp(std::floor(position), kLowest, kHighest));
-}
-
 class ImageWidget final : public QWidget, public AccessibleWidget {
  public:
   ImageWidget(TImage& image, QWidget* parent)
@@ -57,19 +48,19 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
   QAccessibleInterface* CreateAccessible() override { return accessible_.CreateAccessible(); }
   AccessiblePicture& Accessible() { return accessible_; }
 
-  void SetFocusMarker(const QRect& area) {
+  void SetFocusMarker(const TRect& area) {
     if (area == marker_) return;
     update(MarkerOutline());
     marker_ = area;
     update(MarkerOutline());
   }
 
-  // The layer asks with its one growing rectangle (TImage::AskToRepaint).
-  void AskToRepaint(const QRect& area) {
-    // Once there is a picture it covers the whole control: nothing behind it needs painting
-    // first, so a repaint no longer fills the background under it.
+  // The layer asks with its one growing rectangle of picture pixels (TImage::AskToRepaint).
+  void AskToRepaint(const TRect& area) {
+    // Once there is a picture the widget paints all of itself, the picture and the margins
+    // around it: nothing behind it needs painting first.
     if (image_.HasPicture()) setAttribute(Qt::WA_OpaquePaintEvent);
-    pendingRepaint_ = area;
+    pendingRepaint_ = PicturePlace(*this).WidgetRect(area);
     update(pendingRepaint_);
   }
 
@@ -84,25 +75,42 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
     image_.Painted();
     const TBitmap* picture = image_.PictureShown();
     if (picture == nullptr) return;
-    // The picture's own memory, shown without a copy.
-    const QImage pixels(reinterpret_cast<const uchar*>(picture->ScanLine(0)), picture->Width(),
-                        picture->Height(),
-                        static_cast<qsizetype>(picture->PixelsPerRow() * sizeof(std::uint32_t)),
-                        QImage::Format_RGB32);
     QPainter painter(this);
-    // Drawn pixel for pixel; on a scaled screen each pixel becomes a block, never a blur.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(event->rect(), pixels, event->rect());
+    // Painted in device pixels, on the grid of whole device pixels of what the painter paints
+    // (the window, or a grab of the widget alone).
+    const QTransform toDevice = painter.deviceTransform();
+    const PicturePlace place(*this, QPointF(toDevice.dx(), toDevice.dy()), toDevice.m11());
+    const TPicturePlacement& at = place.Placement();
+    painter.setWorldTransform(place.GridToWidget());
+    const TRect exposed = place.GridRect(event->rect());
+    const TRect shown =
+        at.ToPicture(exposed).Intersected({0, 0, picture->Width(), picture->Height()});
+    // The margins around the picture, in the form's colour.
+    const QRegion margins = QRegion(ToQRect(exposed)) - QRegion(ToQRect(at.DeviceArea()));
+    const QColor background = palette().color(QPalette::Window);
+    for (const QRect& band : margins) painter.fillRect(band, background);
+    if (!shown.IsEmpty()) {
+      // The picture's own memory, shown without a copy.
+      const QImage pixels(reinterpret_cast<const uchar*>(picture->ScanLine(0)), picture->Width(),
+                          picture->Height(),
+                          static_cast<qsizetype>(picture->PixelsPerRow() * sizeof(std::uint32_t)),
+                          QImage::Format_RGB32);
+      // Each pixel becomes a block of whole device pixels, never a blur.
+      painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      painter.drawImage(ToQRect(at.ToDevice(shown)), pixels, ToQRect(shown));
+    }
     // The keyboard's place, drawn over the picture and never into it: the marker's edge
-    // pixels, as four one-pixel bands. A stroked rectangle leaves out its bottom-right corner
-    // when the repaint takes in that corner but not the whole outline.
-    if (hasFocus() && !marker_.isEmpty()) {
+    // pixels, as four bands one picture pixel wide. A stroked rectangle leaves out its
+    // bottom-right corner when the repaint takes in that corner but not the whole outline.
+    if (hasFocus() && !marker_.IsEmpty()) {
       const QColor highlight = palette().color(QPalette::Highlight);
-      const QRect& m = marker_;
-      painter.fillRect(QRect(m.left(), m.top(), m.width(), 1), highlight);
-      painter.fillRect(QRect(m.left(), m.bottom(), m.width(), 1), highlight);
-      painter.fillRect(QRect(m.left(), m.top(), 1, m.height()), highlight);
-      painter.fillRect(QRect(m.right(), m.top(), 1, m.height()), highlight);
+      const TRect& m = marker_;
+      for (const TRect& band : {TRect{m.Left, m.Top, m.Right, m.Top + 1},
+                                TRect{m.Left, m.Bottom - 1, m.Right, m.Bottom},
+                                TRect{m.Left, m.Top, m.Left + 1, m.Bottom},
+                                TRect{m.Right - 1, m.Top, m.Right, m.Bottom}}) {
+        painter.fillRect(ToQRect(at.ToDevice(band)), highlight);
+      }
     }
   }
 
@@ -149,8 +157,8 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
   }
 
   void mouseMoveEvent(QMouseEvent* event) override {
-    image_.MouseMove(ShiftStateOf(*event), PixelCoordinate(event->position().x()),
-                     PixelCoordinate(event->position().y()));
+    const TPoint at = PicturePlace(*this).PixelAt(event->position());
+    image_.MouseMove(ShiftStateOf(*event), at.X, at.Y);
   }
 
   // The right button, or the menu key.
@@ -158,7 +166,7 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
     if (event->reason() == QContextMenuEvent::Keyboard) {
       image_.ContextPopupFromKeyboard();
     } else {
-      image_.ContextPopup({event->pos().x(), event->pos().y()});
+      image_.ContextPopup(PicturePlace(*this).PixelAt(QPointF(event->pos())));
     }
   }
 
@@ -178,15 +186,20 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
       default:
         return;
     }
-    image_.MouseDown(button, ShiftStateOf(event), PixelCoordinate(event.position().x()),
-                     PixelCoordinate(event.position().y()));
+    const TPoint at = PicturePlace(*this).PixelAt(event.position());
+    image_.MouseDown(button, ShiftStateOf(event), at.X, at.Y);
   }
 
-  QRect MarkerOutline() const { return marker_.adjusted(-1, -1, 1, 1); }
+  // The widget's area around the marker and one picture pixel more each way.
+  QRect MarkerOutline() const {
+    if (marker_.IsEmpty()) return {};
+    return PicturePlace(*this).WidgetRect(
+        {marker_.Left - 1, marker_.Top - 1, marker_.Right + 1, marker_.Bottom + 1});
+  }
 
   TImage& image_;
   AccessiblePicture accessible_;
-  QRect marker_;
+  TRect marker_{};
   QRect pendingRepaint_;
   Qt::MouseButton unreleasedPress_ = Qt::NoButton;
 };
@@ -195,9 +208,9 @@ class ImageControl final : public QtControlOf<NativeImage> {
  public:
   ImageControl(TImage& image, QWidget* parent)
       : QtControlOf(new ImageWidget(image, parent)), widget_(static_cast<ImageWidget*>(Widget())) {}
-  void Invalidate(const TRect& area) override { widget_->AskToRepaint(ToQRect(area)); }
+  void Invalidate(const TRect& area) override { widget_->AskToRepaint(area); }
   void Update() override { widget_->RepaintPending(); }
-  void SetFocusMarker(const TRect& area) override { widget_->SetFocusMarker(ToQRect(area)); }
+  void SetFocusMarker(const TRect& area) override { widget_->SetFocusMarker(area); }
   void SetAccessibleTable(std::shared_ptr<const TAccessibleTable> table) override {
     widget_->Accessible().SetTable(std::move(table));
   }

@@ -10,7 +10,9 @@
 #include "button.h"
 #include "edit.h"
 #include "form.h"
+#include "image.h"
 #include "qt_control.h"
+#include "qt_picture_place.h"
 #include "test_driver.h"
 
 namespace qt_platform {
@@ -95,16 +97,32 @@ class QtTestDriver final : public TestDriver {
 
   void Wait(int milliseconds) override { QTest::qWait(milliseconds); }
 
+  // What the window shows at the device pixel under the point: on a picture, in the middle of
+  // the picture pixel as it is drawn.
   TColor ShownPixel(TControl& control, TPoint at) override {
-    const QImage shown = WidgetOf(control.Native())->grab(QRect(at.X, at.Y, 1, 1)).toImage();
-    return shown.pixel(0, 0) & 0xFFFFFFu;
+    QWidget* widget = WidgetOf(control.Native());
+    QWidget* window = widget->window();
+    const double ratio = window->devicePixelRatioF();
+    const QPointF middle =
+        IsPicture(control) ? LocalPoint(control, at) : QPointF(at.X + 0.5, at.Y + 0.5);
+    const QPointF point = (QPointF(widget->mapTo(window, QPoint(0, 0))) + middle) * ratio;
+    const QImage shown = window->grab().toImage();
+    return shown.pixel(static_cast<int>(point.x()), static_cast<int>(point.y())) & 0xFFFFFFu;
   }
 
  private:
+  static bool IsPicture(TControl& control) { return dynamic_cast<TImage*>(&control) != nullptr; }
+
+  // A point of the control; of a picture, the middle of the picture pixel as it is drawn.
+  static QPointF LocalPoint(TControl& control, TPoint at) {
+    if (IsPicture(control)) return PicturePlace(*WidgetOf(control.Native())).WidgetPoint(at);
+    return QPointF(at.X, at.Y);
+  }
+
   static void Send(TControl& control, QEvent::Type type, Qt::MouseButton button, TPoint at,
                    TShiftState held) {
     QWidget* widget = WidgetOf(control.Native());
-    const QPointF local(at.X, at.Y);
+    const QPointF local = LocalPoint(control, at);
     QMouseEvent event(type, local, widget->mapToGlobal(local), button, QtButtons(held),
                       QtModifiersOf(held));
     QApplication::sendEvent(widget, &event);
