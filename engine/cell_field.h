@@ -6,8 +6,10 @@
 #include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "cell_grid.h"
+#include "field_bits.h"
 #include "field_painter.h"
 #include "row_kernel.h"
 #include "rule_lookup.h"
@@ -36,6 +38,17 @@ concept RowPainter = requires(P& painter, int y, const std::uint8_t* states,
   painter.PresentAndYield();
 };
 
+// A row painter that also takes which of the row's blocks changed: bit k of `changedBlocks`
+// is set where changes[k] is not 0. The engine knows it already; a painter that works block
+// by block (statistics) then goes straight to the changed ones. RunGenerations calls this
+// PaintRow instead of the other when the painter has it.
+template <class P>
+concept BlockRowPainter = RowPainter<P> &&
+    requires(P& painter, int y, const std::uint8_t* states, const std::uint64_t* changes,
+             int blocks, std::uint32_t changedBlocks) {
+  painter.PaintRow(y, states, changes, blocks, changedBlocks);
+};
+
 // What RunGenerations paints with: a row painter's PaintRow is called when it has one, even
 // if it has a PaintCell too.
 template <class P>
@@ -48,7 +61,15 @@ concept StoppablePainter = requires(const P& painter) {
   { painter.StopRequested() } -> std::same_as<bool>;
 };
 
-// The two grids of one run: the source holds the current generation, the destination
+// A painter that wants to know when a generation is whole: GenerationDone() is called after
+// each generation, once the grids have swapped, so that the field holds that generation (the
+// window paces, pauses and gathers statistics there). The field may be edited from it.
+template <class P>
+concept GenerationWatcher = requires(P& painter) {
+  painter.GenerationDone();
+};
+
+// The two grids of the field: the source holds the current generation, the destination
 // receives the next, and they swap roles after every generation.
 //
 // Only what can change is computed. With the rule unchanged, a cell's next state differs
@@ -58,7 +79,9 @@ concept StoppablePainter = requires(const P& painter) {
 // rows above and below, changed. A block left alone holds the right states in both grids: it
 // did not change in the last generation, so the destination's copy (the generation before)
 // equals the source's, and it does not change in this one. After a change of the rule every
-// row is computed once with the new rule before any is left alone again.
+// row is computed once with the new rule before any is left alone again. An edit of a cell
+// counts as a change of its block, so the blocks around it are computed next; an edit of many
+// cells has the next generation computed whole.
 class CellField {
  public:
   // How many rows are computed between two chances for the window to catch up.
@@ -68,6 +91,24 @@ class CellField {
   // the source. A width or height beyond the display's 660 × 358 is limited to it, so that a
   // run never reaches outside the grids. The next generation is computed whole.
   void ResetField(int width, int height);
+
+  // The field persists from one run to the next, and can be edited between generations: before
+  // or after RunGenerations, or from a painter's GenerationDone, never from PresentAndYield.
+  // Only the computed cells, x 1 to W − 1 and y 1 to H − 1, can be set; any other position
+  // is ignored. An edit is computed with the next generation like a change the run made.
+
+  // The state of cell (x, y) in the current generation, 0 or 1; 0 outside the grids.
+  std::uint8_t Cell(int x, int y) const;
+  // Makes cell (x, y) live (a `state` other than 0) or dead.
+  void SetCell(int x, int y, std::uint8_t state);
+  void FlipCell(int x, int y);
+  // Every cell dead.
+  void ClearField();
+  // Makes the current generation exactly `cells`, within the field.
+  void AssignCells(const FieldBits& cells);
+  // How many edits the field has had, ResetField included: whoever keeps something derived
+  // from the cells knows from it when to read them again.
+  std::uint64_t Edits() const { return edits_; }
 
   // Runs `generations` generations (none for 0 or less) with the rule as it stands at each
   // moment, and returns how many it ran: all of them, unless a stoppable painter asked for
@@ -92,6 +133,17 @@ class CellField {
   // computed in every generation, for a benchmark to see what leaving them saves.
   void SkipUnchangingBlocks(bool skip) { skipUnchanging_ = skip; }
 
+  // The rule the rows were last computed with (before any run, the all-zero rule), and how many
+  // times it has changed: a rule edited to the same next states does not count.
+  RuleStates Rule() const;
+  std::uint64_t RuleChanges() const { return ruleChanges_; }
+  // Whether the last generation was computed with one rule throughout, Rule(); false when the
+  // rule changed while the window had its turn during that generation (or after its last row).
+  // Known generation by generation to a painter that watches generations (GenerationWatcher);
+  // after a run with any other painter, false when the rule changed during any generation of
+  // that run (kept per generation only for watchers, so that other runs pay nothing for it).
+  bool LastGenerationHadOneRule() const { return ruleChanges_ == ruleChangesAtGenerationStart_; }
+
   int Width() const { return width_; }
   int Height() const { return height_; }
   const CellGrid& Grid(int index) const { return grids_[static_cast<std::size_t>(index)]; }
@@ -103,10 +155,14 @@ class CellField {
   // One bit per 64-cell block of a row, bit k for block k.
   using BlockSet = std::uint32_t;
   static_assert(kMaxBlocks < 32, "a row's blocks fit one BlockSet with a bit to spare");
+  static_assert(std::is_same_v<BlockSet, std::uint32_t>, "BlockRowPainter takes a BlockSet");
 
   // Takes the rule the rows are computed with from `rule`; when it differs from the one they
   // were computed with so far, the next generation's worth of rows is computed whole.
   void TakeRule(const RuleTable& rule);
+
+  // After an edit of many cells: the next generation is computed whole.
+  void ComputeAllNext();
 
   // Computes the blocks of row y that `blocks` names and returns those that changed.
   template <GenerationPainter Painter>
@@ -124,6 +180,9 @@ class CellField {
   // Nothing changed in the last generation.
   bool quiet_ = false;
   bool skipUnchanging_ = true;
+  std::uint64_t edits_ = 0;
+  std::uint64_t ruleChanges_ = 0;
+  std::uint64_t ruleChangesAtGenerationStart_ = 0;
   int source_ = 0;
   int width_ = 0;
   int height_ = 0;
@@ -137,10 +196,12 @@ std::int32_t CellField::RunGenerations(std::int32_t generations, const RuleTable
   const RowKernel kernel = kernel_;
   TakeRule(rule);
   std::uint64_t revision = rule.Revision();
+  ruleChangesAtGenerationStart_ = ruleChanges_;
   for (std::int32_t generation = 0; generation < generations; ++generation) {
     if constexpr (StoppablePainter<Painter>) {
       if (painter.StopRequested()) return generation;
     }
+    if constexpr (GenerationWatcher<Painter>) ruleChangesAtGenerationStart_ = ruleChanges_;
     // Nothing can change in a generation that follows one without changes under the same
     // rule: it goes from yield to yield.
     bool quiet = quiet_ && skipUnchanging_ && rowsToComputeWhole_ == 0;
@@ -183,6 +244,7 @@ std::int32_t CellField::RunGenerations(std::int32_t generations, const RuleTable
     }
     quiet_ = changedInGeneration == 0;
     source_ ^= 1;
+    if constexpr (GenerationWatcher<Painter>) painter.GenerationDone();
   }
   return std::max(generations, std::int32_t{0});
 }
@@ -226,7 +288,9 @@ CellField::BlockSet CellField::ComputeRow(RowKernel kernel, int y, BlockSet bloc
     changed |= BlockSet{changes[static_cast<std::size_t>(k)] != 0} << k;
   }
   if (changed == 0) return 0;
-  if constexpr (RowPainter<Painter>) {
+  if constexpr (BlockRowPainter<Painter>) {
+    painter.PaintRow(y, next, changes.data(), blocks_, changed);
+  } else if constexpr (RowPainter<Painter>) {
     painter.PaintRow(y, next, changes.data(), blocks_);
   } else {
     for (int k = 0; k < blocks_; ++k) {

@@ -1,5 +1,7 @@
 #include "rle_writer.h"
 
+#include "rule_name.h"
+
 #include "rule_text.h"
 
 namespace tessivo {
@@ -36,6 +38,8 @@ std::string RleText(const RuleStates& rule, const LiveCells& isLive) {
   std::string text = "#CXRLE Pos=";
   text += std::to_string(kRleLeft) + "," + std::to_string(kRleTop) + "\n";
   text += "#C Tessivo 2D\n";
+  // The rule's shortest exact name, for a person reading the file; the header has its table.
+  text += "#C Regra: " + RuleName(rule) + "\n";
   if (BornFromNothing(rule)) {
     // Golly emulates B0 by keeping the field inverted at odd generations (at every one when
     // the rule has S8 too), and its bounded plane clears the cells outside it in that stored

@@ -71,6 +71,9 @@ class TApplication {
   // file chosen (nothing for a cancelled dialog), the index of the item chosen (−1 for none).
   std::function<std::optional<std::filesystem::path>(const TFileDialogRequest&)> OnFileDialog;
   std::function<int(const std::vector<TMenuItem>&)> OnPopupMenu;
+  // Runs as a dialog (TForm::ShowModal) starts to take its messages: tests answer it there,
+  // as a user would.
+  std::function<void(TForm& dialog)> OnDialogShown;
   // Replaces the platform's message boxes, as tests do to answer them.
   std::function<TModalResult(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons)>
       OnMessageDlg;

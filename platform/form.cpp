@@ -104,7 +104,9 @@ TModalResult TForm::ShowModal() {
   Window().Show(position_ == poScreenCenter);
   if (!tabOrder_.empty()) tabOrder_.front()->SetFocus();
   if (OnShow) Application->RunHandler(OnShow);
-  Window().RunModal();
+  Window().RunModal([this] {
+    if (Application->OnDialogShown) Application->OnDialogShown(*this);
+  });
   modal_ = false;
   Window().Hide();
   return modalResult_;

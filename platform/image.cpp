@@ -65,6 +65,12 @@ NativeImage& TImage::Image() const {
   return static_cast<NativeImage&>(Native());
 }
 
+void TImage::SetOutlines(const std::vector<TRect>& areas, TColor color) {
+  if (areas == outlines_) return;
+  outlines_ = areas;
+  Image().SetOutlines(areas, color);
+}
+
 void TImage::SetFocusMarker(const TRect& area) {
   marker_ = area;
   Image().SetFocusMarker(area);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "accessible_cell.h"
 #include "accessible_table.h"
@@ -44,6 +45,10 @@ class TImage final : public TControl {
   // The rectangle outlined over the picture while the control has the keyboard focus.
   void SetFocusMarker(const TRect& area);
   const TRect& FocusMarker() const { return marker_; }
+  // Rectangles outlined over the picture in a colour of their own, focus or not (the cells
+  // that belong together with the one under the pointer).
+  void SetOutlines(const std::vector<TRect>& areas, TColor color);
+  const std::vector<TRect>& Outlines() const { return outlines_; }
 
   // Repaint requests gather into one rectangle, which grows until the platform paints it: a
   // run asks thousands of times between two paints, and a platform keeps every rectangle it is
@@ -80,6 +85,7 @@ class TImage final : public TControl {
 
   std::unique_ptr<TBitmap> bitmap_;
   TRect marker_{};
+  std::vector<TRect> outlines_;
   TRect pendingRepaint_{};
   std::shared_ptr<TAccessibleTable> table_ = std::make_shared<TAccessibleTable>();
 };

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,8 +93,9 @@ class NativeForm : public NativeControl {
   // running now has returned.
   virtual void PostClose() = 0;
   virtual void Hide() = 0;
-  // Handles messages, the owner taking no input, until EndModal (a form with an owner).
-  virtual void RunModal() = 0;
+  // Handles messages, the owner taking no input, until EndModal (a form with an owner);
+  // `started` runs as the first of them, once the dialog takes its messages.
+  virtual void RunModal(const std::function<void()>& started) = 0;
   virtual void EndModal() = 0;
   // Gives the window a menu bar with these menus, above its client area, whose size stays;
   // the items must live as long as the window shows them. Their shortcuts work anywhere in
@@ -111,6 +113,9 @@ class NativeForm : public NativeControl {
 class NativeImage : public NativeControl {
  public:
   virtual void SetFocusMarker(const TRect& area) = 0;
+  // Rectangles outlined over the picture in `color`, whether it has the focus or not; never
+  // part of the picture either.
+  virtual void SetOutlines(const std::vector<TRect>& areas, TColor color) = 0;
   // Shows the picture to assistive technology as the table, which the TImage keeps and
   // changes; as a plain picture while the table has no cells.
   virtual void SetAccessibleTable(std::shared_ptr<const TAccessibleTable> table) = 0;

@@ -44,6 +44,17 @@ class LiteralField {
     }
   }
 
+  // Edits the current generation as CellField does: only the computed cells, x 1 to W − 1
+  // and y 1 to H − 1, can be set.
+  void SetCell(int x, int y, std::uint8_t state) {
+    if (x < 1 || x >= width_ || y < 1 || y >= height_) return;
+    At(source_, x, y) = state != 0 ? 1 : 0;
+  }
+  void Clear() {
+    for (int x = 0; x < kColumns; ++x)
+      for (int y = 0; y < kRows; ++y) At(source_, x, y) = 0;
+  }
+
   std::uint8_t Cell(int grid, int x, int y) const {
     return grids_[grid][static_cast<std::size_t>(x * kRows + y)];
   }

@@ -7,11 +7,15 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <random>
 #include <vector>
 
 #include "cell_field.h"
 #include "changed_pixels.h"
+#include "rule_judge.h"
 #include "rule_table.h"
+#include "rule_text.h"
+#include "start_state.h"
 
 namespace {
 
@@ -77,6 +81,33 @@ TEST(Generations, AllocateNothing) {
   RowPicturePainter rows;
   ExpectGenerationsAllocateNothing(rows);
   EXPECT_GT(rows.rows, 0);
+}
+
+// A search judges rule after rule on each thread: once a judge has found a cycle (and made the
+// fields it replays it on) and filled its checkpoints, judging allocates nothing, so threads
+// judging side by side never wait for the allocator.
+TEST(Judging, AllocatesNothingOnceWarm) {
+  std::vector<RuleStates> rules;
+  std::mt19937 random(4);
+  for (int i = 0; i < 8; ++i) {
+    RuleStates rule;
+    for (std::size_t p = 1; p < 512; ++p)
+      rule[p] = random() % 100 < 10 + 8 * static_cast<unsigned>(i);
+    rules.push_back(rule);
+  }
+  rules.push_back(ReadRuleText("B3/S23").Value());
+  StartState soup;
+  soup.kind = StartState::Kind::kSoup;
+  soup.soup = {40, 60, 2};
+  auto judge = std::make_unique<RuleJudge>(200, 120);
+  for (const RuleStates& rule : rules) judge->Judge(rule, soup, 3000);
+  const long before = allocations.load();
+  int cycles = 0;
+  for (const RuleStates& rule : rules) {
+    cycles += judge->Judge(rule, soup, 3000).fate.kind == FateKind::kPeriodic;
+  }
+  EXPECT_EQ(allocations.load(), before);
+  EXPECT_GT(cycles, 0);
 }
 
 }  // namespace

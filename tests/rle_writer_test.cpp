@@ -33,13 +33,14 @@ TEST(RleWriter, WritesTheProgramThePlaneAndTheRuleAboveTheCells) {
   EXPECT_EQ(RleText(Life(), From(seed)),
             "#CXRLE Pos=-329,-178\n"
             "#C Tessivo 2D\n"
+            "#C Regra: B3/S23\n"
             "x = 659, y = 357, rule = " +
                 map + kHeaderEnd +
                 "\n"
                 "178$329bo!\n");
   EXPECT_EQ(RleText(Life(), From({})),
-            "#CXRLE Pos=-329,-178\n#C Tessivo 2D\nx = 659, y = 357, rule = " + map + kHeaderEnd +
-                "\n!\n");
+            "#CXRLE Pos=-329,-178\n#C Tessivo 2D\n#C Regra: B3/S23\nx = 659, y = 357, rule = " +
+                map + kHeaderEnd + "\n!\n");
   // The corners of the inner field, and runs that end on the last column.
   EXPECT_EQ(DecodeRle(RleText(Life(), From({{1, 1}, {659, 357}}))).lines.back(), "o356$658bo!");
   EXPECT_EQ(DecodeRle(RleText(Life(), From({{657, 2}, {658, 2}, {659, 2}}))).lines.back(),
@@ -51,21 +52,22 @@ TEST(RleWriter, SaysWhenTheRuleIsBornFromNothing) {
   bornFromNothing[0] = true;
   const std::string text = RleText(bornFromNothing, From({}));
   const std::vector<std::string> lines = DecodeRle(text).lines;
-  ASSERT_GE(lines.size(), 7u);
-  EXPECT_EQ(lines[2],
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(lines[2], "#C Regra: B0/S");
+  EXPECT_EQ(lines[3],
             "#C A regra tem B0 (nasce célula sem vizinhos vivos): o Golly vai calcular outra "
             "coisa.");
   // Then why, in comment lines, before the header.
-  for (std::size_t i = 3; i < 7; ++i) EXPECT_EQ(lines[i].rfind("#C ", 0), 0u) << lines[i];
-  EXPECT_EQ(lines[7].rfind("x = 659", 0), 0u);
+  for (std::size_t i = 4; i < 8; ++i) EXPECT_EQ(lines[i].rfind("#C ", 0), 0u) << lines[i];
+  EXPECT_EQ(lines[8].rfind("x = 659", 0), 0u);
   EXPECT_EQ(RleText(Life(), From({})).find("B0"), std::string::npos);
 }
 
 // Lines at the limit, exactly: one character more or less is another text.
 TEST(RleWriter, FillsLinesToExactly70AndPutsTheClosingMarkOnlyWhereItFits) {
   const std::string header =
-      "#CXRLE Pos=-329,-178\n#C Tessivo 2D\nx = 659, y = 357, rule = " + MapRuleText(Life()) +
-      kHeaderEnd + "\n";
+      "#CXRLE Pos=-329,-178\n#C Tessivo 2D\n#C Regra: B3/S23\nx = 659, y = 357, rule = " +
+      MapRuleText(Life()) + kHeaderEnd + "\n";
   for (const testing::FullLineCase& c : testing::FullLineCases()) {
     std::string lines;
     for (const std::string& line : c.lines) lines += line + "\n";

@@ -19,7 +19,9 @@
 #include "pattern_hint.h"
 #include "png_image.h"
 #include "rule_file.h"
+#include "rule_name.h"
 #include "rule_reader.h"
+#include "rule_text.h"
 #include "safe_file_writer.h"
 #include "screen.h"
 
@@ -118,7 +120,9 @@ void TForm1::FormCreate() {
 TAccessibleCell TForm1::DescribeRuleCell(int column, int row) const {
   const int pattern = column + RuleTable::kPatternColumns * row;
   return {.Name = "Padrão " + std::to_string(pattern),
-          .Description = PatternNeighbourhood(pattern),
+          .Description = OrbitText(pattern).empty()
+                             ? PatternNeighbourhood(pattern)
+                             : PatternNeighbourhood(pattern) + "; " + OrbitText(pattern),
           .Checked = rule_.Entry(column, row) > 0};
 }
 
@@ -145,6 +149,17 @@ void TForm1::BindCommands() {
   actions_.Bind(
       Id::Stop, [this] { StopClick(); }, [this] { return running_; });
   actions_.Bind(Id::RandomRule, [this] { Button1Click(); });
+  actions_.Bind(Id::Mutate, [this] { MutateClick(); });
+  actions_.Bind(Id::MutationSize, [this] { MutationSizeClick(); });
+  using tessivo::Symmetry;
+  for (const auto& [id, symmetry] :
+       {std::pair{Id::SymmetryNone, Symmetry::None},
+        std::pair{Id::SymmetryRotations, Symmetry::Rotations},
+        std::pair{Id::SymmetryRotationsAndReflections, Symmetry::RotationsAndReflections}}) {
+    actions_.Bind(
+        id, [this, symmetry] { SetSymmetry(symmetry); }, {},
+        [this, symmetry] { return symmetry_ == symmetry; });
+  }
   actions_.Bind(Id::ShortcutList, [this] { ShortcutListClick(); });
   actions_.Bind(Id::About, [this] { AboutClick(); });
   // The editor's keys: the arrows move its cursor a cell, Home and End to the ends of its
@@ -184,6 +199,8 @@ void TForm1::OpenRuleFile(const std::filesystem::path& file) {
   const auto read = tessivo::ReadRuleFile(file);
   ThrowOnFailure(read);
   TakeRule(read.Value().rule);
+  // What the file asked for that the field can't be (a torus, another size), said once.
+  if (!read.Value().note.empty()) StatusBar1->SetSimpleText(read.Value().note);
 }
 
 void TForm1::CopyClick() {
@@ -195,12 +212,14 @@ void TForm1::PasteRuleClick() {
   const auto read = tessivo::ReadRuleFromText(Clipboard()->AsText());
   if (!read) throw ETransferError("Não foi possível colar a regra: " + read.Error());
   TakeRule(read.Value().rule);
+  if (!read.Value().note.empty()) StatusBar1->SetSimpleText(read.Value().note);
 }
 
 void TForm1::OpenRuleClick() {
   TOpenDialog dialog;
   dialog.Request.Title = "Abrir regra";
-  dialog.Request.Filters = {{"Regras e padrões", "*.rle *.txt"}, {"Todos os arquivos", "*"}};
+  dialog.Request.Filters = {{"Regras e padrões", "*.rle *.mc *.lif *.life *.rule *.txt *.gz"},
+                            {"Todos os arquivos", "*"}};
   if (dialog.Execute(*this)) OpenRuleFile(dialog.FileName());
 }
 
@@ -222,6 +241,16 @@ void TForm1::SaveClick() {
   if (!file) return;
   ThrowOnFailure(
       tessivo::SaveRleFile(*file, rule_.Patterns(), LiveCellsShownBy(*Image1->Picture())));
+  // Golly emulates a birth from nothing in a way a bounded plane can't follow: the file says
+  // so, and so does the program, once the file is saved.
+  if (tessivo::BornFromNothing(rule_.Patterns())) {
+    MessageDlg(
+        "Salvo. A regra tem B0 (nasce célula sem vizinhos vivos): o Golly vai calcular outra "
+        "coisa a partir da segunda geração. Ele emula B0 guardando o campo invertido, e no seu "
+        "plano limitado as células de fora contam então como vivas; aqui a moldura fica sempre "
+        "morta. O arquivo diz o mesmo.",
+        TMsgDlgType::Information, TMsgDlgButtons::Ok);
+  }
 }
 
 void TForm1::ExportImageClick() {
@@ -251,10 +280,20 @@ void TForm1::PaintRuleCell(int column, int row, std::int32_t value) {
   Image2->AccessibleCellChanged(column, row);
 }
 
-// A click and Space flip a cell the same way, and either can be undone.
+// A click and Space flip a cell the same way, and either can be undone; under a symmetry,
+// the cells of its whole orbit, as one step.
 void TForm1::FlipRuleCell(int column, int row) {
   history_.Record(rule_);
-  PaintRuleCell(column, row, rule_.ToggleRuleEntry(column, row));
+  if (symmetry_ == tessivo::Symmetry::None) {
+    PaintRuleCell(column, row, rule_.ToggleRuleEntry(column, row));
+    return;
+  }
+  const int pattern = column + RuleTable::kPatternColumns * row;
+  for (const int member : tessivo::OrbitPatterns(tessivo::OrbitOf(pattern, symmetry_), symmetry_)) {
+    const int memberColumn = member % RuleTable::kPatternColumns;
+    const int memberRow = member / RuleTable::kPatternColumns;
+    PaintRuleCell(memberColumn, memberRow, rule_.ToggleRuleEntry(memberColumn, memberRow));
+  }
 }
 
 void TForm1::ShowOnSquares(unsigned pattern) {
@@ -284,11 +323,15 @@ void TForm1::Image2MouseMove(TShiftState, int X, int Y) {
   const unsigned pattern =
       static_cast<unsigned>(column) +
       static_cast<unsigned>(RuleTable::kPatternColumns) * static_cast<unsigned>(row);
-  ShowOnSquares(pattern);
+  ShowPattern(pattern);
   // The tip names only the cell under the pointer; just left of or above the picture the
-  // truncating division still names column or row 0.
+  // truncating division still names column or row 0. Then the rule's name, and the
+  // shortcuts of the commands that keep the rule and the field.
   if (X >= 0 && Y >= 0 && IsPatternCell(column, row)) {
-    Image2->SetHint(PatternHint(static_cast<int>(pattern)) + "\n" + ContextMenuShortCutsLine());
+    const int shown = static_cast<int>(pattern);
+    const std::string orbit = OrbitText(shown);
+    Image2->SetHint(PatternHint(shown) + (orbit.empty() ? "" : " — " + orbit) + "\nRegra: " +
+                    tessivo::RuleName(rule_.Patterns()) + "\n" + ContextMenuShortCutsLine());
   }
 }
 
@@ -304,7 +347,7 @@ void TForm1::MoveEditorCursor(int column, int row) {
   Image2->SetFocusMarker(Bounds(kEditorCellPitch * cursorColumn_ - 1,
                                 kEditorCellPitch * cursorRow_ - 1, kEditorCellPitch + 1,
                                 kEditorCellPitch + 1));
-  ShowOnSquares(static_cast<unsigned>(cursorColumn_ + RuleTable::kPatternColumns * cursorRow_));
+  ShowPattern(static_cast<unsigned>(cursorColumn_ + RuleTable::kPatternColumns * cursorRow_));
   Image2->SetAccessibleFocus(cursorColumn_, cursorRow_);
 }
 
@@ -337,6 +380,12 @@ void TForm1::Button1Click() {
   history_.Record(rule_);
   PaintWhite(*Image2->Canvas(), Image2->Width(), Image2->Height());
   rule_.RandomizeRule(percent, Image2->Width(), Image2->Height(), random_, repaintCell_);
+  // Under a symmetry each orbit takes its first pattern's state: each orbit is set with the
+  // chance a single cell has. Still the one undo step.
+  if (symmetry_ != tessivo::Symmetry::None) {
+    rule_.AssignPatterns(tessivo::SpreadFromRepresentatives(rule_.Patterns(), symmetry_),
+                         repaintCell_);
+  }
   // The rule was cleared before the random cells were toggled, and the picture painted white:
   // any cell may have changed, not only the toggled ones.
   for (int row = 0; row < RuleTable::kPatternRows; ++row) {

@@ -25,6 +25,7 @@
 #include "rule_table.h"
 #include "shape.h"
 #include "status_bar.h"
+#include "symmetry.h"
 
 // The program's window: the rule editor with its neighbourhood preview, the random rule and
 // the run command above, the field display below. The controls come from the form
@@ -93,6 +94,13 @@ class TForm1 : public TForm {
   void StopClick();
   void ShortcutListClick();
   void AboutClick();
+  // Designing with symmetry: a lock that makes a flip turn a pattern's whole orbit, the
+  // random rule fill orbit by orbit, and a mutation flip whole orbits.
+  void SetSymmetry(tessivo::Symmetry symmetry);
+  tessivo::Symmetry CurrentSymmetry() const { return symmetry_; }
+  void MutateClick();
+  // Asks how many orbits a mutation flips; false when the user cancels.
+  bool MutationSizeClick();
 
   // The window's commands, as the menus and the keys reach them.
   const TActionList& Actions() const { return actions_; }
@@ -106,6 +114,11 @@ class TForm1 : public TForm {
   void MoveEditorCursor(int column, int row);
   // What a screen reader reads of the editor's cell at (column, row).
   TAccessibleCell DescribeRuleCell(int column, int row) const;
+  // The pattern the pointer or the cursor is on: the squares, the tip, and the outlines of
+  // the cells of its orbit.
+  void ShowPattern(unsigned pattern);
+  // "órbita de 8 padrões" under a symmetry; empty without one.
+  std::string OrbitText(int pattern) const;
   static std::int32_t ReadNumberField(const TEdit& field);
   // Binds every command of the menus and the keys to what it does here.
   void BindCommands();
@@ -126,6 +139,10 @@ class TForm1 : public TForm {
   // Repaints an editor cell whose entry a random rule, an undo or a redo toggled.
   const tessivo::RuleTable::ToggleCallback repaintCell_ =
       [this](int column, int row, std::int32_t value) { PaintRuleCell(column, row, value); };
+  tessivo::Symmetry symmetry_ = tessivo::Symmetry::None;
+  // How many orbits a mutation flips; 0 until the user has said.
+  int mutationSize_ = 0;
+  std::uint64_t mutationRandom_ = 0;
   // The rule cell the keyboard works on in the editor.
   int cursorColumn_ = 0;
   int cursorRow_ = 0;

@@ -24,6 +24,11 @@ enum class TCommandId {
   Run,
   Stop,
   RandomRule,
+  Mutate,
+  MutationSize,
+  SymmetryNone,
+  SymmetryRotations,
+  SymmetryRotationsAndReflections,
   ShortcutList,
   About,
   // The rule editor's keys, while it has the focus.

@@ -205,15 +205,26 @@ class FormControl final : public QtControlOf<NativeForm> {
 
   void UpdateMenu() override { UpdateMenuStates(actions_); }
 
-  void Hide() override { widget_->hide(); }
+  // A dialog that goes away gives the keyboard back to the window that opened it, as window
+  // managers do (and as must happen where there is none).
+  void Hide() override {
+    const bool wasActive = widget_->isActiveWindow();
+    widget_->hide();
+    QWidget* owner = widget_->parentWidget();
+    if (wasActive && owner != nullptr && owner->window()->isVisible()) {
+      owner->window()->activateWindow();
+    }
+  }
 
-  void RunModal() override {
+  void RunModal(const std::function<void()>& started) override {
     // The modality takes hold as the window is shown.
     widget_->hide();
     widget_->setWindowModality(Qt::ApplicationModal);
     widget_->show();
+    widget_->activateWindow();
     QEventLoop loop;
     modalLoop_ = &loop;
+    QMetaObject::invokeMethod(&loop, started, Qt::QueuedConnection);
     loop.exec();
     modalLoop_ = nullptr;
     widget_->setWindowModality(Qt::NonModal);

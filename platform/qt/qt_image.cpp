@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <utility>
+#include <vector>
 
 #include "image.h"
 #include "qt_accessible.h"
@@ -53,6 +54,14 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
     update(MarkerOutline());
     marker_ = area;
     update(MarkerOutline());
+  }
+
+  // Rectangles of picture pixels outlined in a colour of their own.
+  void SetOutlines(const std::vector<TRect>& areas, const QColor& color) {
+    for (const TRect& area : outlines_) update(AreaAround(area));
+    outlines_ = areas;
+    outlineColor_ = color;
+    for (const TRect& area : outlines_) update(AreaAround(area));
   }
 
   // The layer asks with its one growing rectangle of picture pixels (TImage::AskToRepaint).
@@ -99,19 +108,10 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
       painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
       painter.drawImage(ToQRect(at.ToDevice(shown)), pixels, ToQRect(shown));
     }
-    // The keyboard's place, drawn over the picture and never into it: the marker's edge
-    // pixels, as four bands one picture pixel wide. A stroked rectangle leaves out its
-    // bottom-right corner when the repaint takes in that corner but not the whole outline.
-    if (hasFocus() && !marker_.IsEmpty()) {
-      const QColor highlight = palette().color(QPalette::Highlight);
-      const TRect& m = marker_;
-      for (const TRect& band : {TRect{m.Left, m.Top, m.Right, m.Top + 1},
-                                TRect{m.Left, m.Bottom - 1, m.Right, m.Bottom},
-                                TRect{m.Left, m.Top, m.Left + 1, m.Bottom},
-                                TRect{m.Right - 1, m.Top, m.Right, m.Bottom}}) {
-        painter.fillRect(ToQRect(at.ToDevice(band)), highlight);
-      }
-    }
+    // The outlines, and the keyboard's place over them, drawn over the picture and never into
+    // it.
+    for (const TRect& area : outlines_) PaintOutline(painter, at, area, outlineColor_);
+    if (hasFocus()) PaintOutline(painter, at, marker_, palette().color(QPalette::Highlight));
   }
 
   void focusInEvent(QFocusEvent* event) override {
@@ -190,16 +190,34 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
     image_.MouseDown(button, ShiftStateOf(event), at.X, at.Y);
   }
 
-  // The widget's area around the marker and one picture pixel more each way.
-  QRect MarkerOutline() const {
-    if (marker_.IsEmpty()) return {};
+  QRect MarkerOutline() const { return AreaAround(marker_); }
+
+  // The widget's area around a rectangle of picture pixels and one picture pixel more each way.
+  QRect AreaAround(const TRect& area) const {
+    if (area.IsEmpty()) return {};
     return PicturePlace(*this).WidgetRect(
-        {marker_.Left - 1, marker_.Top - 1, marker_.Right + 1, marker_.Bottom + 1});
+        {area.Left - 1, area.Top - 1, area.Right + 1, area.Bottom + 1});
+  }
+
+  // A rectangle's edge pixels of the picture, as four bands one picture pixel wide. A stroked
+  // rectangle leaves out its bottom-right corner when the repaint takes in that corner but not
+  // the whole outline.
+  static void PaintOutline(QPainter& painter, const TPicturePlacement& at, const TRect& m,
+                           const QColor& color) {
+    if (m.IsEmpty()) return;
+    for (const TRect& band :
+         {TRect{m.Left, m.Top, m.Right, m.Top + 1}, TRect{m.Left, m.Bottom - 1, m.Right, m.Bottom},
+          TRect{m.Left, m.Top, m.Left + 1, m.Bottom},
+          TRect{m.Right - 1, m.Top, m.Right, m.Bottom}}) {
+      painter.fillRect(ToQRect(at.ToDevice(band)), color);
+    }
   }
 
   TImage& image_;
   AccessiblePicture accessible_;
   TRect marker_{};
+  std::vector<TRect> outlines_;
+  QColor outlineColor_;
   QRect pendingRepaint_;
   Qt::MouseButton unreleasedPress_ = Qt::NoButton;
 };
@@ -211,6 +229,9 @@ class ImageControl final : public QtControlOf<NativeImage> {
   void Invalidate(const TRect& area) override { widget_->AskToRepaint(area); }
   void Update() override { widget_->RepaintPending(); }
   void SetFocusMarker(const TRect& area) override { widget_->SetFocusMarker(area); }
+  void SetOutlines(const std::vector<TRect>& areas, TColor color) override {
+    widget_->SetOutlines(areas, ToQColor(color));
+  }
   void SetAccessibleTable(std::shared_ptr<const TAccessibleTable> table) override {
     widget_->Accessible().SetTable(std::move(table));
   }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <stdexcept>
 
 #include "button.h"
 #include "edit.h"
@@ -81,7 +82,12 @@ class QtTestDriver final : public TestDriver {
 
   void PressTab() override { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
   void PressEnter() override { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+  // A key goes to the active window; one that has just been asked to come forward (a closed
+  // dialog's owner) may take a moment to become active.
   void PressKey(TKey key, TShiftState shift) override {
+    if (!QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }, 30000)) {
+      throw std::runtime_error("no window is active to take the key");
+    }
     QTest::keyClick(QApplication::focusWidget(), QtKeyOf(key), QtModifiersOf(shift));
   }
 

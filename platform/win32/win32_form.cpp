@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control.h"
@@ -43,6 +45,12 @@ RECT WindowRectFor(HWND hwnd, const RECT& client) {
                      GetMenu(hwnd) != nullptr,
                      static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
   return rect;
+}
+
+// Sent by a dialog to itself as it starts taking its messages.
+UINT ModalStartedMessage() {
+  static const UINT message = RegisterWindowMessageW(L"Tessivo2D.ModalStarted");
+  return message;
 }
 
 class FormWindow final : public Win32ControlOf<NativeForm> {
@@ -91,11 +99,13 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
 
   // The owner takes no input while the dialog shows; the messages are the dialog's own loop's
   // until it ends. A quit asked for meanwhile is left for the loop outside.
-  void RunModal() override {
+  void RunModal(const std::function<void()>& started) override {
     if (!Handle()) return;
     const HWND owner = GetWindow(Handle(), GW_OWNER);
     if (owner) EnableWindow(owner, FALSE);
     modal_ = true;
+    modalStarted_ = started;
+    PostMessageW(Handle(), ModalStartedMessage(), 0, 0);
     MSG message{};
     while (modal_) {
       const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -110,6 +120,7 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
       }
     }
     modal_ = false;
+    modalStarted_ = nullptr;
     if (owner) {
       EnableWindow(owner, TRUE);
       SetActiveWindow(owner);
@@ -219,6 +230,10 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
   }
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == ModalStartedMessage()) {
+      if (modal_ && modalStarted_) std::exchange(modalStarted_, nullptr)();
+      return 0;
+    }
     switch (message) {
       case WM_CLOSE:
         // WM_CLOSE comes from the close button, SC_CLOSE and the window manager alike.
@@ -378,6 +393,7 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
   const std::vector<TMenuItem>* menus_ = nullptr;
   HACCEL accelerators_ = nullptr;
   bool modal_ = false;
+  std::function<void()> modalStarted_;
 };
 
 }  // namespace

@@ -34,6 +34,13 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
     Attach(CreateChild(kImageClass, 0, 0, parent), false);
   }
 
+  void SetOutlines(const std::vector<TRect>& areas, TColor color) override {
+    for (const TRect& area : outlines_) InvalidateArea(area);
+    outlines_ = areas;
+    outlineColor_ = ToColorRef(color);
+    for (const TRect& area : outlines_) InvalidateArea(area);
+  }
+
   void SetFocusMarker(const TRect& area) override {
     if (area == marker_) return;
     InvalidateMarker();
@@ -134,6 +141,7 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
     } else {
       PaintWhatLiesBelow(dc);
     }
+    PaintOutlines(dc);
     PaintMarker(dc);
   }
 
@@ -163,6 +171,22 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
     POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ScreenToClient(Handle(), &at);
     return {at.x, at.y};
+  }
+
+  void PaintOutlines(HDC dc) {
+    if (outlines_.empty()) return;
+    const HBRUSH brush = CreateSolidBrush(outlineColor_);
+    for (const TRect& area : outlines_) {
+      const RECT outline{area.Left, area.Top, area.Right, area.Bottom};
+      FrameRect(dc, &outline, brush);
+    }
+    DeleteObject(brush);
+  }
+
+  void InvalidateArea(const TRect& area) {
+    if (!Handle() || area.IsEmpty()) return;
+    const RECT rect{area.Left, area.Top, area.Right, area.Bottom};
+    InvalidateRect(Handle(), &rect, FALSE);
   }
 
   // The keyboard's place, outlined in the highlight colour over the picture, never into it.
@@ -212,6 +236,8 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
 
   TImage& image_;
   TRect marker_{};
+  std::vector<TRect> outlines_;
+  COLORREF outlineColor_ = 0;
 };
 
 }  // namespace

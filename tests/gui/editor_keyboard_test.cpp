@@ -282,8 +282,10 @@ TEST_F(EditorKeyboardTest, AnUndoDuringARunAppliesFromTheNextCell) {
 // The tip's first line names the pattern; its second, the shortcuts of the commands that keep
 // the rule and the field.
 TEST_F(EditorKeyboardTest, TheTipNamesThePatternAndItsLiveNeighbours) {
+  // The rule's name, then the shortcuts.
   const std::string shortcuts =
-      "\nCtrl+C Copiar, Ctrl+V Colar regra, Ctrl+O Abrir regra…, Ctrl+S Salvar…, Ctrl+Shift+E "
+      "\nRegra: B/S\nCtrl+C Copiar, Ctrl+V Colar regra, Ctrl+O Abrir regra…, Ctrl+S Salvar…, "
+      "Ctrl+Shift+E "
       "Exportar imagem…";
   MoveOverEditor(7, 12);
   EXPECT_EQ(form->Image2->Hint(),

@@ -27,15 +27,23 @@ class WindowCommandsTest : public WindowTest {
     WindowTest::TearDown();
   }
 
-  // The menu bar's item of that caption (without its &) under the menu of that caption.
-  const TMenuItem* MenuItem(const std::string& menu, const std::string& item) const {
-    for (const TMenuItem& top : form->Menu()) {
-      if (CaptionText(top.Caption) != menu) continue;
-      for (const TMenuItem& entry : top.Items) {
-        if (CaptionText(entry.Caption) == item) return &entry;
+  // The menu bar's item at the end of a path of captions (without their &): a menu, maybe a
+  // submenu, an item.
+  const TMenuItem* MenuItem(const std::vector<std::string>& path) const {
+    const std::vector<TMenuItem>* items = &form->Menu();
+    const TMenuItem* found = nullptr;
+    for (const std::string& caption : path) {
+      found = nullptr;
+      for (const TMenuItem& entry : *items) {
+        if (CaptionText(entry.Caption) == caption) found = &entry;
       }
+      if (found == nullptr) return nullptr;
+      items = &found->Items;
     }
-    return nullptr;
+    return found;
+  }
+  const TMenuItem* MenuItem(const std::string& menu, const std::string& item) const {
+    return MenuItem(std::vector<std::string>{menu, item});
   }
 
   std::vector<std::string> dialogs;
@@ -49,7 +57,10 @@ TEST_F(WindowCommandsTest, EveryCommandWithAMenuIsThereWithItsShortcuts) {
   for (const TCommand& command : Commands()) {
     if (command.Menu.empty()) continue;
     ++inMenus;
-    const TMenuItem* item = MenuItem(CaptionText(command.Menu), CaptionText(command.Caption));
+    std::vector<std::string> path = {CaptionText(command.Menu)};
+    if (!command.SubMenu.empty()) path.push_back(CaptionText(command.SubMenu));
+    path.push_back(CaptionText(command.Caption));
+    const TMenuItem* item = MenuItem(path);
     ASSERT_NE(item, nullptr) << MenuPath(command);
     EXPECT_EQ(item->ShortCuts, command.ShortCuts) << MenuPath(command);
   }

@@ -292,7 +292,8 @@ TEST_F(Win32WindowTest, EnterAndSpaceClickTheFocusedButton) {
 
 TEST_F(Win32WindowTest, TheEditorsTipIsAToolOfTheFormsTooltipThatFollowsThePointer) {
   const std::wstring shortcuts =
-      L"\nCtrl+C Copiar, Ctrl+V Colar regra, Ctrl+O Abrir regra\u2026, Ctrl+S Salvar\u2026, "
+      L"\nRegra: B/S\nCtrl+C Copiar, Ctrl+V Colar regra, Ctrl+O Abrir regra\u2026, Ctrl+S "
+      L"Salvar\u2026, "
       L"Ctrl+Shift+E Exportar imagem\u2026";
   MoveOverEditor(7, 12);
   EXPECT_EQ(TipOf(*form->Image2),

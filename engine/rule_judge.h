@@ -1,0 +1,60 @@
+#pragma once
+
+// Judges a rule: runs it from a start state for a number of generations and says where the
+// run ends up (its fate, population and interest), as fast as the engine runs, for a search
+// through the space of rules and for the rule-space explorer.
+//
+// One RuleJudge owns a field and all it needs, allocated once, so that judging rule after rule
+// allocates nothing on the way but while a fate's first generation is being found. Judges
+// share nothing: one per thread runs in parallel.
+//
+// Nothing is painted: the run hands its changes only to the counts and the fate. Once the fate
+// is known, the run stops as soon as the field equals the one the full run would end with
+// (the generations left are a whole number of periods), so that a rule that settles costs
+// little more than its settling.
+
+#include <cstdint>
+
+#include "cell_field.h"
+#include "fate.h"
+#include "fate_tracker.h"
+#include "field_tally.h"
+#include "interest_score.h"
+#include "rule_table.h"
+#include "start_state.h"
+
+namespace tessivo {
+
+struct Judgement {
+  Fate fate;
+  // Live cells at the end, and cells changed by the last generation.
+  std::int32_t population = 0;
+  std::int32_t changed = 0;
+  // interest.score is the rule's score (see interest_score.h).
+  Interest interest;
+  // Generations actually computed: fewer than asked for when the fate let the run stop early.
+  std::int64_t computed = 0;
+};
+
+class RuleJudge {
+ public:
+  // Judges on a field of `width` × `height` (see CellField::ResetField).
+  explicit RuleJudge(int width = kMaxFieldWidth, int height = kMaxFieldHeight);
+
+  // Runs `rule` for `generations` generations (none for 0 or less) from `start`.
+  Judgement Judge(const RuleStates& rule, const StartState& start, std::int32_t generations);
+
+  // The field as it would be after the generations of the last judgement: what a thumbnail
+  // shows (Cell(x, y), or Grid(SourceIndex()) for whole rows).
+  const CellField& Field() const { return field_; }
+
+ private:
+  int width_;
+  int height_;
+  CellField field_;
+  FieldTally tally_;
+  FateTracker fate_;
+  RuleTable rule_;
+};
+
+}  // namespace tessivo

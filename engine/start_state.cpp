@@ -1,0 +1,64 @@
+#include "start_state.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "cell_field.h"
+
+namespace tessivo {
+namespace {
+
+// The first of `size` places centred among the places 1 to `room`: 1 + ⌊(room − size) / 2⌋, in
+// 64 bits, as sizes come from the user.
+std::int64_t CentredFirst(int room, int size) {
+  const std::int64_t spare = std::int64_t{room} - size;
+  return 1 + (spare >= 0 ? spare / 2 : -((1 - spare) / 2));
+}
+
+int Clip(std::int64_t place, int room) {
+  return static_cast<int>(std::clamp<std::int64_t>(place, 1, std::max(room, 1)));
+}
+
+}  // namespace
+
+CellBox CentredBox(const CellField& field, int width, int height) {
+  const int columns = field.Width() - 1;
+  const int rows = field.Height() - 1;
+  if (width < 1 || height < 1 || columns < 1 || rows < 1) return {};
+  const std::int64_t left = CentredFirst(columns, width);
+  const std::int64_t top = CentredFirst(rows, height);
+  return {Clip(left, columns), Clip(top, rows), Clip(left + width - 1, columns),
+          Clip(top + height - 1, rows)};
+}
+
+bool FitsInField(const CellField& field, int width, int height) {
+  return width <= field.Width() - 1 && height <= field.Height() - 1;
+}
+
+void PlaceCells(CellField& field, std::span<const CellPoint> cells, int width, int height) {
+  const int columns = field.Width() - 1;
+  const int rows = field.Height() - 1;
+  if (width < 1 || height < 1) return;
+  const std::int64_t left = CentredFirst(columns, width);
+  const std::int64_t top = CentredFirst(rows, height);
+  for (const CellPoint& cell : cells) {
+    if (cell.x < 0 || cell.x >= width || cell.y < 0 || cell.y >= height) continue;
+    const std::int64_t x = left + cell.x;
+    const std::int64_t y = top + cell.y;
+    if (x < 1 || x > columns || y < 1 || y > rows) continue;
+    field.SetCell(static_cast<int>(x), static_cast<int>(y), 1);
+  }
+}
+
+void ApplyStartState(CellField& field, const StartState& start, int width, int height) {
+  field.ResetField(width, height);
+  if (start.kind == StartState::Kind::kCentre) return;
+  field.ClearField();
+  if (start.kind == StartState::Kind::kSoup) {
+    FillSoup(field, start.soup);
+  } else {
+    PlaceCells(field, start.cells, start.cellsWidth, start.cellsHeight);
+  }
+}
+
+}  // namespace tessivo
