@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "button.h"
@@ -111,12 +113,26 @@ class QtTestDriver final : public TestDriver {
     const double ratio = window->devicePixelRatioF();
     const QPointF middle =
         IsPicture(control) ? LocalPoint(control, at) : QPointF(at.X + 0.5, at.Y + 0.5);
-    const QPointF point = (QPointF(widget->mapTo(window, QPoint(0, 0))) + middle) * ratio;
-    const QImage shown = window->grab().toImage();
-    return shown.pixel(static_cast<int>(point.x()), static_cast<int>(point.y())) & 0xFFFFFFu;
+    const QPointF point = QPointF(widget->mapTo(window, QPoint(0, 0))) + middle;
+    const QPoint last(static_cast<int>(point.x()), static_cast<int>(point.y()));
+    // A small part of the window, from a corner on its grid of device pixels, so that the
+    // pictures in it lie where the whole window has them.
+    const QPoint corner(OnDeviceGrid(last.x() - 1, ratio), OnDeviceGrid(last.y() - 1, ratio));
+    const QImage shown = window->grab(QRect(corner, last)).toImage();
+    const QPoint inPart(static_cast<int>((point.x() - corner.x()) * ratio),
+                        static_cast<int>((point.y() - corner.y()) * ratio));
+    return shown.pixel(inPart) & 0xFFFFFFu;
   }
 
  private:
+  // The window coordinate at or before `at` (and at least 0) that starts a whole device pixel.
+  static int OnDeviceGrid(int at, double ratio) {
+    for (int x = std::max(at, 0); x > 0; --x) {
+      if (std::abs(x * ratio - std::round(x * ratio)) < 1e-6) return x;
+    }
+    return 0;
+  }
+
   static bool IsPicture(TControl& control) { return dynamic_cast<TImage*>(&control) != nullptr; }
 
   // A point of the control; of a picture, the middle of the picture pixel as it is drawn.
