@@ -16,14 +16,13 @@ TEST(PicturePlacement, ScaleIsWholeCentredAndNeverMoreThanTheControlHolds) {
     int scale, left, top;
   };
   const Case cases[] = {
-      {1.0, 660, 358, 1, 0, 0},    // 96 dpi: pixel for pixel
+      {1.0, 660, 358, 1, 0, 0},     // 96 dpi: pixel for pixel
       {1.5, 990, 537, 1, 165, 89},  // 144 dpi: centred in the larger control
       {2.0, 1320, 716, 2, 0, 0},    // 192 dpi: 2 × 2 squares filling it
-      {1.9999999, 1320, 716, 2, 0, 0},
-      {2.5, 1650, 895, 2, 165, 89},
-      {3.0, 1320, 716, 2, 0, 0},   // a control too small for the screen's scale
-      {0.75, 495, 269, 1, 0, 0},   // smaller than the picture: its top-left corner shows
-      {-1.0, 660, 358, 1, 0, 0},   // a nonsense ratio
+      {1.9999999, 1320, 716, 2, 0, 0}, {2.5, 1650, 895, 2, 165, 89},
+      {3.0, 1320, 716, 2, 0, 0},  // a control too small for the screen's scale
+      {0.75, 495, 269, 1, 0, 0},  // smaller than the picture: its top-left corner shows
+      {-1.0, 660, 358, 1, 0, 0},  // a nonsense ratio
       {1e300, 660, 358, 1, 0, 0},
   };
   for (const Case& c : cases) {
