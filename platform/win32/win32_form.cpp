@@ -350,6 +350,21 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
         WindowRectFor(Handle(), {0, 0, client.right - client.left, client.bottom - client.top});
     SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    MakeUpClientSize(client);
+  }
+
+  // Where the frame or the menu bar take other than the system said they would (a menu bar
+  // drawn at the system's dpi, not the window's, as Wine draws it), the window grows or
+  // shrinks by the difference.
+  void MakeUpClientSize(const RECT& client) {
+    const RECT now = ClientRect();
+    const int dx = (client.right - client.left) - now.right;
+    const int dy = (client.bottom - client.top) - now.bottom;
+    if (dx == 0 && dy == 0) return;
+    RECT window{};
+    GetWindowRect(Handle(), &window);
+    SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left + dx,
+                 window.bottom - window.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   // The client area the layout gives the form, in device pixels at its dpi now.
@@ -383,6 +398,7 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
         suggested ? POINT{suggested->left, suggested->top} : POINT{window.left, window.top};
     SetWindowPos(Handle(), nullptr, at.x, at.y, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    MakeUpClientSize(DeviceClientRect());
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   }
 

@@ -51,8 +51,16 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
     return {corner.X + place.Scale / 2, corner.Y + place.Scale / 2};
   }
 
-  // The layer asks with rectangles of the picture's pixels.
-  void Invalidate(const TRect& area) override { InvalidateArea(area); }
+  // The layer asks with rectangles of the picture's pixels. The picture's first showing paints
+  // the margins around it too, over what showed through before.
+  void Invalidate(const TRect& area) override {
+    if (!marginsPainted_ && image_.HasPicture() && Handle()) {
+      marginsPainted_ = true;
+      InvalidateRect(Handle(), nullptr, FALSE);
+      return;
+    }
+    InvalidateArea(area);
+  }
 
   void SetOutlines(const std::vector<TRect>& areas, TColor color) override {
     for (const TRect& area : outlines_) InvalidateArea(area);
@@ -296,6 +304,7 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
   }
 
   TImage& image_;
+  bool marginsPainted_ = false;
   TRect marker_{};
   std::vector<TRect> outlines_;
   COLORREF outlineColor_ = 0;

@@ -146,10 +146,12 @@ class Win32DpiTest : public WindowTest {
     SendMessageW(Window(control), WM_LBUTTONUP, 0, at);
   }
 
-  // Tells the window it now lies on a monitor of `dpi`, as Windows does, suggesting its place.
+  // Tells the window it now lies on a monitor of `dpi`, as Windows does, suggesting its place:
+  // the screen's top-left corner, where all of it shows.
   void MoveToMonitorOf(UINT dpi) {
     RECT suggested{};
     GetWindowRect(Window(*form), &suggested);
+    OffsetRect(&suggested, -suggested.left, -suggested.top);
     SendMessageW(Window(*form), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                  reinterpret_cast<LPARAM>(&suggested));
     native::ProcessMessages();
@@ -234,7 +236,7 @@ TEST_F(Win32DpiTest, AWindowMovedToAMonitorOfAnotherDpiLaysItselfOutAgain) {
   Run("10");
   // Another of the common dpis, whose window fits the test's screen, and back.
   const UINT first = Dpi();
-  for (const UINT dpi : {first == 96 ? 192u : 96u, first}) {
+  for (const UINT dpi : {first == 96 ? 144u : 96u, first}) {
     SCOPED_TRACE(dpi);
     MoveToMonitorOf(dpi);
     EXPECT_EQ(Dpi(), dpi);
