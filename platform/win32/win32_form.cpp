@@ -298,10 +298,11 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
         UpdateMenu();
         return 0;
       // A menu item or its shortcut (a control's notifications carry the control); Enter and
-      // Esc in a dialog, as the dialog handling sends them.
+      // Esc in a dialog, as the dialog handling sends them, with the modifiers held (which it
+      // sends Ctrl+Esc as Esc with).
       case WM_COMMAND:
         if (lParam == 0 && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-          form_.KeyDown(LOWORD(wParam) == IDOK ? vkReturn : vkEscape, 0);
+          form_.KeyDown(LOWORD(wParam) == IDOK ? vkReturn : vkEscape, HeldModifiers());
           return 0;
         }
         if (lParam == 0 && menus_) {
