@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "qt_control.h"
+#include "qt_picture_place.h"
 
 namespace qt_platform {
 namespace {
@@ -100,11 +101,12 @@ class PictureAccessible final : public QAccessibleWidget, public QAccessibleTabl
     return QAccessible::accessibleInterface(id);
   }
 
+  // Where the cell is drawn: its pixels of the picture, as the widget places them.
   QRect CellRectOnScreen(int index) const {
     if (!Table()) return {};
-    const TRect local = Table()->CellRect(index, widget()->width(), widget()->height());
-    return {widget()->mapToGlobal(QPoint(local.Left, local.Top)),
-            QSize(local.Width(), local.Height())};
+    const TRect pixels = Table()->CellRect(index, widget()->width(), widget()->height());
+    const QRect local = PicturePlace(*widget()).WidgetRect(pixels);
+    return {widget()->mapToGlobal(local.topLeft()), local.size()};
   }
 
   bool HasFocus() const { return widget()->hasFocus(); }
@@ -122,8 +124,9 @@ class PictureAccessible final : public QAccessibleWidget, public QAccessibleTabl
 
   QAccessibleInterface* childAt(int x, int y) const override {
     if (!Table()) return nullptr;
-    const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
-    return Cell(Table()->CellAt({local.x(), local.y()}, widget()->width(), widget()->height()));
+    const QPointF local = widget()->mapFromGlobal(QPointF(x, y));
+    const TPoint pixel = PicturePlace(*widget()).PixelAt(local);
+    return Cell(Table()->CellAt(pixel, widget()->width(), widget()->height()));
   }
 
   QAccessibleInterface* focusChild() const override {

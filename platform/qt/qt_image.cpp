@@ -1,8 +1,9 @@
-// The picture control on Qt: a widget that shows the picture's memory as it is, pixel for
-// pixel; that reports every press (a double click as a second press), every move, the keys
-// while it has the focus, and the requests for a context menu; that outlines the focus
-// marker; and that shows itself to assistive technology as the layer's table of cells
-// (qt_accessible_picture.h).
+// The picture control on Qt: a widget that shows the picture's memory as it is, each pixel a
+// square of whole device pixels, centred on the form's colour where a scaled screen makes the
+// widget larger than that (qt_picture_place.h); that reports every press (a double click as a
+// second press), every move, the keys while it has the focus, and the requests for a context menu;
+// that outlines the focus marker; and that shows itself to assistive technology as the layer's
+// table of cells (qt_accessible_picture.h).
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -10,9 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include <QRegion>
 #include <utility>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "qt_accessible.h"
 #include "qt_accessible_picture.h"
 #include "qt_control.h"
+#include "qt_picture_place.h"
 
 namespace qt_platform {
 namespace {
@@ -37,15 +37,6 @@ TShiftState ShiftStateOf(const QMouseEvent& event) {
   return shift;
 }
 
-// The pixel under the pointer. Positions can be fractional on scaled screens, and, while the
-// mouse is captured, anywhere on the desktop: they are floored and kept inside int.
-int PixelCoordinate(double position) {
-  if (std::isnan(position)) return 0;
-  constexpr double kLowest = std::numeric_limits<int>::min();
-  constexpr double kHighest = std::numeric_limits<int>::max();
-  return static_cast<int>(std::clamp(std::floor(position), kLowest, kHighest));
-}
-
 class ImageWidget final : public QWidget, public AccessibleWidget {
  public:
   ImageWidget(TImage& image, QWidget* parent)
@@ -58,26 +49,27 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
   QAccessibleInterface* CreateAccessible() override { return accessible_.CreateAccessible(); }
   AccessiblePicture& Accessible() { return accessible_; }
 
-  void SetFocusMarker(const QRect& area) {
+  void SetFocusMarker(const TRect& area) {
     if (area == marker_) return;
     update(MarkerOutline());
     marker_ = area;
     update(MarkerOutline());
   }
 
-  // The layer asks with its one growing rectangle (TImage::AskToRepaint).
-  void SetOutlines(const std::vector<QRect>& areas, const QColor& color) {
-    for (const QRect& area : outlines_) update(area);
+  // Rectangles of picture pixels outlined in a colour of their own.
+  void SetOutlines(const std::vector<TRect>& areas, const QColor& color) {
+    for (const TRect& area : outlines_) update(AreaAround(area));
     outlines_ = areas;
     outlineColor_ = color;
-    for (const QRect& area : outlines_) update(area);
+    for (const TRect& area : outlines_) update(AreaAround(area));
   }
 
-  void AskToRepaint(const QRect& area) {
-    // Once there is a picture it covers the whole control: nothing behind it needs painting
-    // first, so a repaint no longer fills the background under it.
+  // The layer asks with its one growing rectangle of picture pixels (TImage::AskToRepaint).
+  void AskToRepaint(const TRect& area) {
+    // Once there is a picture the widget paints all of itself, the picture and the margins
+    // around it: nothing behind it needs painting first.
     if (image_.HasPicture()) setAttribute(Qt::WA_OpaquePaintEvent);
-    pendingRepaint_ = area;
+    pendingRepaint_ = PicturePlace(*this).WidgetRect(area);
     update(pendingRepaint_);
   }
 
@@ -92,27 +84,34 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
     image_.Painted();
     const TBitmap* picture = image_.PictureShown();
     if (picture == nullptr) return;
-    // The picture's own memory, shown without a copy.
-    const QImage pixels(reinterpret_cast<const uchar*>(picture->ScanLine(0)), picture->Width(),
-                        picture->Height(),
-                        static_cast<qsizetype>(picture->PixelsPerRow() * sizeof(std::uint32_t)),
-                        QImage::Format_RGB32);
     QPainter painter(this);
-    // Drawn pixel for pixel; on a scaled screen each pixel becomes a block, never a blur.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(event->rect(), pixels, event->rect());
-    // The keyboard's place, drawn over the picture and never into it: the marker's edge
-    // pixels, as four one-pixel bands. A stroked rectangle leaves out its bottom-right corner
-    // when the repaint takes in that corner but not the whole outline.
-    for (const QRect& area : outlines_) PaintOutline(painter, area, outlineColor_);
-    if (hasFocus() && !marker_.isEmpty()) {
-      const QColor highlight = palette().color(QPalette::Highlight);
-      const QRect& m = marker_;
-      painter.fillRect(QRect(m.left(), m.top(), m.width(), 1), highlight);
-      painter.fillRect(QRect(m.left(), m.bottom(), m.width(), 1), highlight);
-      painter.fillRect(QRect(m.left(), m.top(), 1, m.height()), highlight);
-      painter.fillRect(QRect(m.right(), m.top(), 1, m.height()), highlight);
+    // Painted in device pixels, on the grid of whole device pixels of what the painter paints
+    // (the window, or a grab of the widget alone).
+    const QTransform toDevice = painter.deviceTransform();
+    const PicturePlace place(*this, QPointF(toDevice.dx(), toDevice.dy()), toDevice.m11());
+    const TPicturePlacement& at = place.Placement();
+    painter.setWorldTransform(place.GridToWidget());
+    const TRect exposed = place.GridRect(event->rect());
+    const TRect shown =
+        at.ToPicture(exposed).Intersected({0, 0, picture->Width(), picture->Height()});
+    // The margins around the picture, in the form's colour.
+    const QRegion margins = QRegion(ToQRect(exposed)) - QRegion(ToQRect(at.DeviceArea()));
+    const QColor background = palette().color(QPalette::Window);
+    for (const QRect& band : margins) painter.fillRect(band, background);
+    if (!shown.IsEmpty()) {
+      // The picture's own memory, shown without a copy.
+      const QImage pixels(reinterpret_cast<const uchar*>(picture->ScanLine(0)), picture->Width(),
+                          picture->Height(),
+                          static_cast<qsizetype>(picture->PixelsPerRow() * sizeof(std::uint32_t)),
+                          QImage::Format_RGB32);
+      // Each pixel becomes a block of whole device pixels, never a blur.
+      painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      painter.drawImage(ToQRect(at.ToDevice(shown)), pixels, ToQRect(shown));
     }
+    // The outlines, and the keyboard's place over them, drawn over the picture and never into
+    // it.
+    for (const TRect& area : outlines_) PaintOutline(painter, at, area, outlineColor_);
+    if (hasFocus()) PaintOutline(painter, at, marker_, palette().color(QPalette::Highlight));
   }
 
   void focusInEvent(QFocusEvent* event) override {
@@ -158,8 +157,8 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
   }
 
   void mouseMoveEvent(QMouseEvent* event) override {
-    image_.MouseMove(ShiftStateOf(*event), PixelCoordinate(event->position().x()),
-                     PixelCoordinate(event->position().y()));
+    const TPoint at = PicturePlace(*this).PixelAt(event->position());
+    image_.MouseMove(ShiftStateOf(*event), at.X, at.Y);
   }
 
   // The right button, or the menu key.
@@ -167,7 +166,7 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
     if (event->reason() == QContextMenuEvent::Keyboard) {
       image_.ContextPopupFromKeyboard();
     } else {
-      image_.ContextPopup({event->pos().x(), event->pos().y()});
+      image_.ContextPopup(PicturePlace(*this).PixelAt(QPointF(event->pos())));
     }
   }
 
@@ -187,24 +186,37 @@ class ImageWidget final : public QWidget, public AccessibleWidget {
       default:
         return;
     }
-    image_.MouseDown(button, ShiftStateOf(event), PixelCoordinate(event.position().x()),
-                     PixelCoordinate(event.position().y()));
+    const TPoint at = PicturePlace(*this).PixelAt(event.position());
+    image_.MouseDown(button, ShiftStateOf(event), at.X, at.Y);
   }
 
-  QRect MarkerOutline() const { return marker_.adjusted(-1, -1, 1, 1); }
+  QRect MarkerOutline() const { return AreaAround(marker_); }
 
-  // A rectangle's edge pixels, as four one-pixel bands.
-  static void PaintOutline(QPainter& painter, const QRect& m, const QColor& color) {
-    painter.fillRect(QRect(m.left(), m.top(), m.width(), 1), color);
-    painter.fillRect(QRect(m.left(), m.bottom(), m.width(), 1), color);
-    painter.fillRect(QRect(m.left(), m.top(), 1, m.height()), color);
-    painter.fillRect(QRect(m.right(), m.top(), 1, m.height()), color);
+  // The widget's area around a rectangle of picture pixels and one picture pixel more each way.
+  QRect AreaAround(const TRect& area) const {
+    if (area.IsEmpty()) return {};
+    return PicturePlace(*this).WidgetRect(
+        {area.Left - 1, area.Top - 1, area.Right + 1, area.Bottom + 1});
+  }
+
+  // A rectangle's edge pixels of the picture, as four bands one picture pixel wide. A stroked
+  // rectangle leaves out its bottom-right corner when the repaint takes in that corner but not
+  // the whole outline.
+  static void PaintOutline(QPainter& painter, const TPicturePlacement& at, const TRect& m,
+                           const QColor& color) {
+    if (m.IsEmpty()) return;
+    for (const TRect& band :
+         {TRect{m.Left, m.Top, m.Right, m.Top + 1}, TRect{m.Left, m.Bottom - 1, m.Right, m.Bottom},
+          TRect{m.Left, m.Top, m.Left + 1, m.Bottom},
+          TRect{m.Right - 1, m.Top, m.Right, m.Bottom}}) {
+      painter.fillRect(ToQRect(at.ToDevice(band)), color);
+    }
   }
 
   TImage& image_;
   AccessiblePicture accessible_;
-  QRect marker_;
-  std::vector<QRect> outlines_;
+  TRect marker_{};
+  std::vector<TRect> outlines_;
   QColor outlineColor_;
   QRect pendingRepaint_;
   Qt::MouseButton unreleasedPress_ = Qt::NoButton;
@@ -214,13 +226,11 @@ class ImageControl final : public QtControlOf<NativeImage> {
  public:
   ImageControl(TImage& image, QWidget* parent)
       : QtControlOf(new ImageWidget(image, parent)), widget_(static_cast<ImageWidget*>(Widget())) {}
-  void Invalidate(const TRect& area) override { widget_->AskToRepaint(ToQRect(area)); }
+  void Invalidate(const TRect& area) override { widget_->AskToRepaint(area); }
   void Update() override { widget_->RepaintPending(); }
-  void SetFocusMarker(const TRect& area) override { widget_->SetFocusMarker(ToQRect(area)); }
+  void SetFocusMarker(const TRect& area) override { widget_->SetFocusMarker(area); }
   void SetOutlines(const std::vector<TRect>& areas, TColor color) override {
-    std::vector<QRect> rects;
-    for (const TRect& area : areas) rects.push_back(ToQRect(area));
-    widget_->SetOutlines(rects, ToQColor(color));
+    widget_->SetOutlines(areas, ToQColor(color));
   }
   void SetAccessibleTable(std::shared_ptr<const TAccessibleTable> table) override {
     widget_->Accessible().SetTable(std::move(table));

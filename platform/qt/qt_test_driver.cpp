@@ -6,12 +6,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "button.h"
 #include "edit.h"
 #include "form.h"
+#include "image.h"
 #include "qt_control.h"
+#include "qt_picture_place.h"
 #include "test_driver.h"
 
 namespace qt_platform {
@@ -101,16 +105,46 @@ class QtTestDriver final : public TestDriver {
 
   void Wait(int milliseconds) override { QTest::qWait(milliseconds); }
 
+  // What the window shows at the device pixel under the point: on a picture, in the middle of
+  // the picture pixel as it is drawn.
   TColor ShownPixel(TControl& control, TPoint at) override {
-    const QImage shown = WidgetOf(control.Native())->grab(QRect(at.X, at.Y, 1, 1)).toImage();
-    return shown.pixel(0, 0) & 0xFFFFFFu;
+    QWidget* widget = WidgetOf(control.Native());
+    QWidget* window = widget->window();
+    const double ratio = window->devicePixelRatioF();
+    const QPointF middle =
+        IsPicture(control) ? LocalPoint(control, at) : QPointF(at.X + 0.5, at.Y + 0.5);
+    const QPointF point = QPointF(widget->mapTo(window, QPoint(0, 0))) + middle;
+    const QPoint last(static_cast<int>(point.x()), static_cast<int>(point.y()));
+    // A small part of the window, from a corner on its grid of device pixels, so that the
+    // pictures in it lie where the whole window has them.
+    const QPoint corner(OnDeviceGrid(last.x() - 1, ratio), OnDeviceGrid(last.y() - 1, ratio));
+    const QImage shown = window->grab(QRect(corner, last)).toImage();
+    const QPoint inPart(static_cast<int>((point.x() - corner.x()) * ratio),
+                        static_cast<int>((point.y() - corner.y()) * ratio));
+    return shown.pixel(inPart) & 0xFFFFFFu;
   }
 
  private:
+  // The window coordinate at or before `at` (and at least 0) that starts a whole device pixel.
+  static int OnDeviceGrid(int at, double ratio) {
+    for (int x = std::max(at, 0); x > 0; --x) {
+      if (std::abs(x * ratio - std::round(x * ratio)) < 1e-6) return x;
+    }
+    return 0;
+  }
+
+  static bool IsPicture(TControl& control) { return dynamic_cast<TImage*>(&control) != nullptr; }
+
+  // A point of the control; of a picture, the middle of the picture pixel as it is drawn.
+  static QPointF LocalPoint(TControl& control, TPoint at) {
+    if (IsPicture(control)) return PicturePlace(*WidgetOf(control.Native())).WidgetPoint(at);
+    return QPointF(at.X, at.Y);
+  }
+
   static void Send(TControl& control, QEvent::Type type, Qt::MouseButton button, TPoint at,
                    TShiftState held) {
     QWidget* widget = WidgetOf(control.Native());
-    const QPointF local(at.X, at.Y);
+    const QPointF local = LocalPoint(control, at);
     QMouseEvent event(type, local, widget->mapToGlobal(local), button, QtButtons(held),
                       QtModifiersOf(held));
     QApplication::sendEvent(widget, &event);

@@ -338,9 +338,9 @@ class AccessibleObject final : public IAccessible {
     if (hit == nullptr) return E_POINTER;
     POINT at{x, y};
     ScreenToClient(hwnd_, &at);
-    RECT client{};
-    GetClientRect(hwnd_, &client);
-    const int cell = table_->CellAt({at.x, at.y}, client.right, client.bottom);
+    const Picture picture = PictureOfWindow();
+    const int cell =
+        table_->CellAt(picture.place.PixelAt({at.x, at.y}), picture.width, picture.height);
     if (cell < 0) return standard_->accHitTest(x, y, hit);
     SetLong(hit, cell + 1);
     return S_OK;
@@ -377,10 +377,27 @@ class AccessibleObject final : public IAccessible {
   TAccessibleCell Cell(const VARIANT& child) const {
     return table_->Describe(static_cast<int>(child.lVal) - 1);
   }
-  RECT CellRect(LONG child) const {
+  // The picture as the window draws it: its pixels and where they lie in the client area.
+  struct Picture {
+    TPicturePlacement place;
+    int width = 0;
+    int height = 0;
+  };
+  Picture PictureOfWindow() const {
+    const Win32Window* window = Win32Window::FromHandle(hwnd_);
+    if (const auto place = window ? window->PicturePlacement() : std::nullopt) {
+      return {*place, place->Width, place->Height};
+    }
+    // A window without a picture of its own: its client area, pixel for pixel.
     RECT client{};
     GetClientRect(hwnd_, &client);
-    const TRect local = table_->CellRect(static_cast<int>(child) - 1, client.right, client.bottom);
+    return {TPicturePlacement::Centred(client.right, client.bottom, client.right, client.bottom, 1),
+            client.right, client.bottom};
+  }
+  RECT CellRect(LONG child) const {
+    const Picture picture = PictureOfWindow();
+    const TRect local = picture.place.ToDevice(
+        table_->CellRect(static_cast<int>(child) - 1, picture.width, picture.height));
     RECT cell{local.Left, local.Top, local.Right, local.Bottom};
     MapWindowPoints(hwnd_, HWND_DESKTOP, reinterpret_cast<POINT*>(&cell), 2);
     return cell;

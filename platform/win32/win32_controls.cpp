@@ -88,7 +88,7 @@ class LabelControl final : public Win32Control {
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &needed);
     if (previous) SelectObject(dc, previous);
     ReleaseDC(Handle(), dc);
-    const TRect bounds = Bounds();
+    const TRect bounds = DeviceBounds();
     if (bounds.Width() < needed.cx) {
       SetWindowPos(Handle(), nullptr, 0, 0, needed.cx, bounds.Height(),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -21,8 +21,9 @@ class DrawnControlOf : public Win32ControlOf<Base> {
     Win32ControlOf<Base>::SetAccessibility(name, description);
   }
   void Invalidate(const TRect& area) override {
-    const RECT rect{area.Left, area.Top, area.Right, area.Bottom};
-    if (this->Handle()) InvalidateRect(this->Handle(), &rect, FALSE);
+    if (!this->Handle()) return;
+    const RECT rect = this->DeviceArea(area);
+    InvalidateRect(this->Handle(), &rect, FALSE);
   }
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {

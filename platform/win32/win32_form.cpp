@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "control.h"
 #include "form.h"
 #include "win32_application.h"
+#include "win32_dpi.h"
 #include "win32_keyboard.h"
 #include "win32_menus.h"
 #include "win32_window.h"
@@ -38,13 +40,19 @@ WindowStyle StyleOf(const TFormStyle& form) {
   return {style, WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES};
 }
 
-// The window rectangle whose client area is `client`, its menu bar included.
+// The window rectangle whose client area is `client` (device pixels), its menu bar included,
+// at the window's dpi.
 RECT WindowRectFor(HWND hwnd, const RECT& client) {
-  RECT rect = client;
-  AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
-                     GetMenu(hwnd) != nullptr,
-                     static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
-  return rect;
+  return WindowRectForClient(client, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
+                             GetMenu(hwnd) != nullptr,
+                             static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)), DpiOf(hwnd));
+}
+
+BOOL CALLBACK ChildDpiChanged(HWND child, LPARAM dpi) {
+  if (Win32Window* window = Win32Window::FromHandle(child)) {
+    window->DpiChanged(static_cast<UINT>(dpi));
+  }
+  return TRUE;
 }
 
 // Sent by a dialog to itself as it starts taking its messages.
@@ -63,6 +71,7 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
                            CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, GetModuleHandleW(nullptr),
                            nullptr),
            false);
+    SetFormDpi(Handle(), SystemDpiOf(Handle()));
     background_ = CreateSolidBrush(ToColorRef(color_));
   }
 
@@ -151,25 +160,24 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
       if (background_) DeleteObject(background_);
       background_ = brush;
     }
-    if (const HFONT font =
-            CreateFontW(style.Font.Height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                        DEFAULT_PITCH | FF_SWISS, Widen(style.Font.Name).c_str())) {
-      if (font_) DeleteObject(font_);
-      font_ = font;
-    }
+    fontHeight_ = style.Font.Height;
+    fontName_ = Widen(style.Font.Name);
+    MakeFont();
     const WindowStyle window = StyleOf(style);
     SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>(window.style));
     SetWindowLongPtrW(Handle(), GWL_EXSTYLE, static_cast<LONG_PTR>(window.exStyle));
-    KeepClientSize({0, 0, style.ClientWidth, style.ClientHeight});
+    clientSize_ = {style.ClientWidth, style.ClientHeight};
+    KeepClientSize(DeviceClientRect());
     InvalidateRect(Handle(), nullptr, TRUE);
   }
 
-  // The form's bounds are those of its client area, on the screen.
+  // The form's bounds are those of its client area, on the screen, in the layout's pixels.
   void SetBounds(const TRect& bounds) override {
     if (!Handle()) return;
+    clientSize_ = {bounds.Width(), bounds.Height()};
+    const TRect device = ToDevice(bounds, DpiOf(Handle()));
     const RECT outer =
-        WindowRectFor(Handle(), {bounds.Left, bounds.Top, bounds.Right, bounds.Bottom});
+        WindowRectFor(Handle(), {device.Left, device.Top, device.Right, device.Bottom});
     MoveWindow(Handle(), outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                TRUE);
   }
@@ -179,7 +187,14 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
     if (!Handle() || !GetClientRect(Handle(), &client)) return {};
     POINT origin{0, 0};
     ClientToScreen(Handle(), &origin);
-    return Win32Bounds(origin, client);
+    const UINT dpi = DpiOf(Handle());
+    // The size the layout gave, while the client area is that size at this dpi.
+    const RECT given = DeviceClientRect();
+    const bool asGiven =
+        clientSize_ && given.right == client.right && given.bottom == client.bottom;
+    const int width = asGiven ? clientSize_->cx : ToLayout(client.right, dpi);
+    const int height = asGiven ? clientSize_->cy : ToLayout(client.bottom, dpi);
+    return ::Bounds(ToLayout(origin.x, dpi), ToLayout(origin.y, dpi), width, height);
   }
 
   void SetTabStop(bool) override {}
@@ -240,7 +255,13 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
         if (form_.CloseQuery()) DestroyWindow(Handle());
         return 0;
       case WM_DESTROY:
+        SetFormDpi(Handle(), 0);
         EndMessageLoopIfMainForm(Handle());
+        return 0;
+      // Moved to a monitor of another dpi, or the monitor's dpi changed: the form is laid out
+      // anew for it, at the place Windows suggests, its client area the layout's size there.
+      case WM_DPICHANGED:
+        LayOutAgain(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
       case WM_SIZE:
         if (wParam != SIZE_MINIMIZED && shown_) ReportSize(false);
@@ -330,10 +351,56 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
         WindowRectFor(Handle(), {0, 0, client.right - client.left, client.bottom - client.top});
     SetWindowPos(Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    MakeUpClientSize(client);
   }
 
-  static TRect Win32Bounds(POINT origin, const RECT& client) {
-    return ::Bounds(origin.x, origin.y, client.right - client.left, client.bottom - client.top);
+  // Where the frame or the menu bar take other than the system said they would (a menu bar
+  // drawn at the system's dpi, not the window's, as Wine draws it), the window grows or
+  // shrinks by the difference.
+  void MakeUpClientSize(const RECT& client) {
+    const RECT now = ClientRect();
+    const int dx = (client.right - client.left) - now.right;
+    const int dy = (client.bottom - client.top) - now.bottom;
+    if (dx == 0 && dy == 0) return;
+    RECT window{};
+    GetWindowRect(Handle(), &window);
+    SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left + dx,
+                 window.bottom - window.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // The client area the layout gives the form, in device pixels at its dpi now.
+  RECT DeviceClientRect() const {
+    if (!clientSize_) return ClientRect();
+    const UINT dpi = DpiOf(Handle());
+    return {0, 0, ToDevice(clientSize_->cx, dpi), ToDevice(clientSize_->cy, dpi)};
+  }
+
+  // The form's font at its dpi now, which its controls take from it (WM_GETFONT).
+  void MakeFont() {
+    if (const HFONT font =
+            CreateFontW(ToDevice(fontHeight_, DpiOf(Handle())), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, fontName_.c_str())) {
+      if (font_) DeleteObject(font_);
+      font_ = font;
+    }
+  }
+
+  void LayOutAgain(UINT dpi, const RECT* suggested) {
+    if (dpi == 0 || !Handle()) return;
+    SetFormDpi(Handle(), dpi);
+    MakeFont();
+    // Every control within, group boxes' controls too, takes the new font and its place.
+    EnumChildWindows(Handle(), ChildDpiChanged, static_cast<LPARAM>(dpi));
+    const RECT outer = WindowRectFor(Handle(), DeviceClientRect());
+    RECT window{};
+    GetWindowRect(Handle(), &window);
+    const POINT at =
+        suggested ? POINT{suggested->left, suggested->top} : POINT{window.left, window.top};
+    SetWindowPos(Handle(), nullptr, at.x, at.y, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    MakeUpClientSize(DeviceClientRect());
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   }
 
   // Windows hides the focus frames until the keyboard is first used; they show from the
@@ -388,6 +455,10 @@ class FormWindow final : public Win32ControlOf<NativeForm> {
   TColor fontColor_ = clWindowText;
   HBRUSH background_ = nullptr;
   HFONT font_ = nullptr;
+  int fontHeight_ = 0;
+  std::wstring fontName_;
+  // The client area's size in the layout's pixels, once the form is given one.
+  std::optional<SIZE> clientSize_;
   HWND lastFocus_ = nullptr;
   bool shown_ = false;
   SIZE reportedSize_{-1, -1};

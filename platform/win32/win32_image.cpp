@@ -1,10 +1,13 @@
 // The picture control on Win32: a window that shows the picture's memory as it is (a 32-bit
-// top-down device-independent bitmap), only where Windows asks for a repaint; that reports
+// top-down device-independent bitmap), only where Windows asks for a repaint, each pixel a
+// square of whole device pixels, centred on the form's colour where the monitor's dpi makes
+// the window larger than that (picture_placement.h); that reports
 // every press (a double click as a second press) and every move, a left press capturing the
 // mouse until its release; that, while it has the keyboard focus, reports the keys pressed
 // and outlines the focus marker; and that reports requests for a context menu. To assistive
 // technology it shows itself as the layer's table of cells (win32_accessible.h).
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,10 @@
 
 namespace win32_platform {
 namespace {
+
+RECT ToRECT(const TRect& area) {
+  return {area.Left, area.Top, area.Right, area.Bottom};
+}
 
 TShiftState ShiftStateOf(WPARAM keys) {
   TShiftState shift = 0;
@@ -32,6 +39,27 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
  public:
   ImageControl(TImage& image, NativeControl& parent) : image_(image) {
     Attach(CreateChild(kImageClass, 0, 0, parent), false);
+  }
+
+  // Where the picture lies in the client area: its pixels, the layout's, drawn as squares of
+  // the monitor's whole scale.
+  std::optional<TPicturePlacement> PicturePlacement() const override { return Placement(); }
+
+  POINT ClientPointOf(TPoint at) const override {
+    const TPicturePlacement place = Placement();
+    const TPoint corner = place.DeviceOf(at);
+    return {corner.X + place.Scale / 2, corner.Y + place.Scale / 2};
+  }
+
+  // The layer asks with rectangles of the picture's pixels. The picture's first showing paints
+  // the margins around it too, over what showed through before.
+  void Invalidate(const TRect& area) override {
+    if (!marginsPainted_ && image_.HasPicture() && Handle()) {
+      marginsPainted_ = true;
+      InvalidateRect(Handle(), nullptr, FALSE);
+      return;
+    }
+    InvalidateArea(area);
   }
 
   void SetOutlines(const std::vector<TRect>& areas, TColor color) override {
@@ -59,9 +87,10 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
   void AccessibleFocusMoved() override { Accessible().FocusMoved(Handle()); }
 
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-    // Client coordinates, signed: left of or above the window while the mouse is captured.
-    const int x = GET_X_LPARAM(lParam);
-    const int y = GET_Y_LPARAM(lParam);
+    // Client coordinates, signed: left of or above the window while the mouse is captured;
+    // the picture hears of the pixel they lie in.
+    const auto [x, y] =
+        IsMouseMessage(message) ? PixelAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)) : TPoint{};
     switch (message) {
       // The class has no CS_DBLCLKS, so the double-click messages never come; were they to,
       // they would be the second press they are.
@@ -93,7 +122,8 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
         if (lParam == -1) {
           image_.ContextPopupFromKeyboard();
         } else {
-          image_.ContextPopup(ClientPoint(lParam));
+          const TPoint at = ClientPoint(lParam);
+          image_.ContextPopup(PixelAt(at.X, at.Y));
         }
         return 0;
       case WM_MOUSEMOVE:
@@ -136,19 +166,50 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
 
  protected:
   void Paint(HDC dc, const RECT& area) override {
+    const TPicturePlacement place = Placement();
     if (const TBitmap* picture = image_.PictureShown()) {
-      PaintPicture(dc, area, *picture);
+      PaintMargins(dc, place);
+      PaintPicture(dc, area, *picture, place);
     } else {
       PaintWhatLiesBelow(dc);
     }
-    PaintOutlines(dc);
-    PaintMarker(dc);
+    PaintOutlines(dc, place);
+    PaintMarker(dc, place);
   }
 
  private:
-  void PaintPicture(HDC dc, const RECT& area, const TBitmap& picture) {
-    const TRect shown = TRect{area.left, area.top, area.right, area.bottom}.Intersected(
-        {0, 0, picture.Width(), picture.Height()});
+  TPicturePlacement Placement() const {
+    RECT client{};
+    if (Handle()) GetClientRect(Handle(), &client);
+    const TRect layout = Bounds();
+    return TPicturePlacement::Centred(layout.Width(), layout.Height(), client.right, client.bottom,
+                                      static_cast<double>(DpiOf(Handle())) / kLayoutDpi);
+  }
+
+  TPoint PixelAt(int x, int y) const { return Placement().PixelAt({x, y}); }
+
+  static bool IsMouseMessage(UINT message) {
+    return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
+  }
+
+  // Around the picture, where the window is larger than its whole squares: the form's colour.
+  void PaintMargins(HDC dc, const TPicturePlacement& place) {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const TRect drawn = place.DeviceArea();
+    const HBRUSH brush = BackgroundBrush(Handle(), dc);
+    for (const RECT& band :
+         {RECT{0, 0, client.right, drawn.Top}, RECT{0, drawn.Bottom, client.right, client.bottom},
+          RECT{0, drawn.Top, drawn.Left, drawn.Bottom},
+          RECT{drawn.Right, drawn.Top, client.right, drawn.Bottom}}) {
+      if (band.right > band.left && band.bottom > band.top) FillRect(dc, &band, brush);
+    }
+  }
+
+  void PaintPicture(HDC dc, const RECT& area, const TBitmap& picture,
+                    const TPicturePlacement& place) {
+    const TRect shown = place.ToPicture({area.left, area.top, area.right, area.bottom})
+                            .Intersected({0, 0, picture.Width(), picture.Height()});
     if (shown.IsEmpty()) return;
     // The picture's own memory, shown without a copy: 0xFFRRGGBB rows, top-down. The rows
     // asked for are described as a bitmap of their own, so that the source rectangle spans
@@ -161,7 +222,10 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    StretchDIBits(dc, shown.Left, shown.Top, shown.Width(), shown.Height(), shown.Left, 0,
+    // Each pixel becomes a square of whole device pixels, copied, never blended.
+    const TRect device = place.ToDevice(shown);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, device.Left, device.Top, device.Width(), device.Height(), shown.Left, 0,
                   shown.Width(), shown.Height(), picture.ScanLine(shown.Top), &info, DIB_RGB_COLORS,
                   SRCCOPY);
   }
@@ -173,37 +237,42 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
     return {at.x, at.y};
   }
 
-  void PaintOutlines(HDC dc) {
+  // A rectangle's edge pixels of the picture, as four bands one picture pixel wide.
+  static void PaintOutline(HDC dc, const TPicturePlacement& place, const TRect& m, HBRUSH brush) {
+    if (m.IsEmpty()) return;
+    for (const TRect& band :
+         {TRect{m.Left, m.Top, m.Right, m.Top + 1}, TRect{m.Left, m.Bottom - 1, m.Right, m.Bottom},
+          TRect{m.Left, m.Top, m.Left + 1, m.Bottom},
+          TRect{m.Right - 1, m.Top, m.Right, m.Bottom}}) {
+      const RECT device = ToRECT(place.ToDevice(band));
+      FillRect(dc, &device, brush);
+    }
+  }
+
+  void PaintOutlines(HDC dc, const TPicturePlacement& place) {
     if (outlines_.empty()) return;
     const HBRUSH brush = CreateSolidBrush(outlineColor_);
-    for (const TRect& area : outlines_) {
-      const RECT outline{area.Left, area.Top, area.Right, area.Bottom};
-      FrameRect(dc, &outline, brush);
-    }
+    for (const TRect& area : outlines_) PaintOutline(dc, place, area, brush);
     DeleteObject(brush);
   }
 
+  // The device pixels that the picture's pixels in `area` cover.
   void InvalidateArea(const TRect& area) {
     if (!Handle() || area.IsEmpty()) return;
-    const RECT rect{area.Left, area.Top, area.Right, area.Bottom};
+    const RECT rect = ToRECT(Placement().ToDevice(area));
     InvalidateRect(Handle(), &rect, FALSE);
   }
 
   // The keyboard's place, outlined in the highlight colour over the picture, never into it.
-  void PaintMarker(HDC dc) {
+  void PaintMarker(HDC dc, const TPicturePlacement& place) {
     if (marker_.IsEmpty() || GetFocus() != Handle()) return;
     if (SendMessageW(Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) return;
-    const RECT outline{marker_.Left, marker_.Top, marker_.Right, marker_.Bottom};
-    FrameRect(dc, &outline, GetSysColorBrush(COLOR_HIGHLIGHT));
+    PaintOutline(dc, place, marker_, GetSysColorBrush(COLOR_HIGHLIGHT));
   }
 
   // The outline lies inside the marker's rectangle. Not one of the picture's repaint
   // requests: those gather into one rectangle (TImage), which the marker would stretch across.
-  void InvalidateMarker() {
-    if (!Handle() || marker_.IsEmpty()) return;
-    const RECT outline{marker_.Left, marker_.Top, marker_.Right, marker_.Bottom};
-    InvalidateRect(Handle(), &outline, FALSE);
-  }
+  void InvalidateMarker() { InvalidateArea(marker_); }
 
   // Until it has a picture the control shows nothing of its own: the form's colour and the
   // controls it lies over (the editor's bevel) show through.
@@ -235,6 +304,7 @@ class ImageControl final : public DrawnControlOf<NativeImage> {
   }
 
   TImage& image_;
+  bool marginsPainted_ = false;
   TRect marker_{};
   std::vector<TRect> outlines_;
   COLORREF outlineColor_ = 0;

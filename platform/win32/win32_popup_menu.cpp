@@ -12,7 +12,9 @@ int native::ShowPopupMenu(const std::vector<TMenuItem>& items, NativeControl& ov
   const MenuHandle menu(BuildMenu(items, false));
   if (menu.Get() == nullptr) return -1;
   UpdateMenuStates(menu.Get(), items);
-  POINT screen{at.X, at.Y};
+  // A point of the layout's; over a picture, one of its pixels, where the picture shows it.
+  const Win32Window* native = Win32Window::FromHandle(window);
+  POINT screen = native ? native->ClientPointOf(at) : POINT{at.X, at.Y};
   ClientToScreen(window, &screen);
   // The form owns the menu while it shows; the choice comes back here rather than as a
   // WM_COMMAND, and either button chooses.

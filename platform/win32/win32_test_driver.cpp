@@ -53,6 +53,15 @@ HWND WindowOf(TControl& control) {
   return hwnd;
 }
 
+// The client point of a point of the layout's: on a picture, the middle of that pixel as it is
+// drawn.
+TPoint ClientPointOf(TControl& control, TPoint at) {
+  const auto* window = dynamic_cast<const Win32Window*>(&control.Native());
+  if (window == nullptr) return at;
+  const POINT device = window->ClientPointOf(at);
+  return {device.x, device.y};
+}
+
 // Shift, Ctrl and Alt held down, and only those that `shift` names, as the thread's keyboard
 // state tells, for as long as it lives: what the key messages' handlers read with
 // GetKeyState. Deterministic where SendInput is not: Wine gives the input of a virtual
@@ -96,27 +105,30 @@ class Win32TestDriver final : public TestDriver {
   void MouseDown(TControl& control, TMouseButton button, TPoint at, TShiftState held) override {
     // A point beyond what a mouse message carries never comes from Windows (no screen is
     // that large); the picture hears of it as its window would report it.
-    if (!FitsAMouseMessage(at)) {
+    const TPoint device = ClientPointOf(control, at);
+    if (!FitsAMouseMessage(device)) {
       if (auto* image = dynamic_cast<TImage*>(&control)) {
         image->MouseDown(button, held, at.X, at.Y);
         return;
       }
     }
-    SendMessageW(WindowOf(control), PressMessage(button), KeysOf(held), PointParameter(at));
+    SendMessageW(WindowOf(control), PressMessage(button), KeysOf(held), PointParameter(device));
   }
 
   void MouseUp(TControl& control, TMouseButton button, TPoint at, TShiftState held) override {
-    SendMessageW(WindowOf(control), ReleaseMessage(button), KeysOf(held), PointParameter(at));
+    SendMessageW(WindowOf(control), ReleaseMessage(button), KeysOf(held),
+                 PointParameter(ClientPointOf(control, at)));
   }
 
   void MouseMove(TControl& control, TPoint at, TShiftState held) override {
-    if (!FitsAMouseMessage(at)) {
+    const TPoint device = ClientPointOf(control, at);
+    if (!FitsAMouseMessage(device)) {
       if (auto* image = dynamic_cast<TImage*>(&control)) {
         image->MouseMove(held, at.X, at.Y);
         return;
       }
     }
-    SendMessageW(WindowOf(control), WM_MOUSEMOVE, KeysOf(held), PointParameter(at));
+    SendMessageW(WindowOf(control), WM_MOUSEMOVE, KeysOf(held), PointParameter(device));
   }
 
   void Click(TButton& button) override {
@@ -189,8 +201,9 @@ class Win32TestDriver final : public TestDriver {
     const HWND hwnd = WindowOf(control);
     // What is waiting to be painted is painted first.
     RedrawWindow(GetAncestor(hwnd, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const TPoint device = ClientPointOf(control, at);
     const HDC dc = GetDC(hwnd);
-    const COLORREF shown = GetPixel(dc, at.X, at.Y);
+    const COLORREF shown = GetPixel(dc, device.X, device.Y);
     ReleaseDC(hwnd, dc);
     if (shown == CLR_INVALID) return clNone;
     return (TColor{GetRValue(shown)} << 16) | (TColor{GetGValue(shown)} << 8) | GetBValue(shown);

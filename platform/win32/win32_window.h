@@ -8,13 +8,16 @@
 
 #include "win32_api.h"  // IWYU pragma: export
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "colors.h"
 #include "geometry.h"
 #include "native.h"
+#include "picture_placement.h"
 #include "win32_accessible.h"
+#include "win32_dpi.h"
 #include "win32_hint.h"
 
 namespace win32_platform {
@@ -63,6 +66,19 @@ class Win32Window {
   // What assistive technology is told of the window beyond Windows' own account.
   AccessibleClient& Accessible() { return accessible_; }
 
+  // The window is now shown at `dpi`: it takes its place and font anew.
+  virtual void DpiChanged(UINT) {}
+
+  // The client point of a point of the layout's, for a picture the middle of that pixel as it
+  // is drawn.
+  virtual POINT ClientPointOf(TPoint at) const {
+    const UINT dpi = DpiOf(hwnd_);
+    return {ToDevice(at.X, dpi), ToDevice(at.Y, dpi)};
+  }
+
+  // Where the picture lies in the client area, for a window that shows one.
+  virtual std::optional<TPicturePlacement> PicturePlacement() const { return std::nullopt; }
+
  protected:
   // Takes the window just created. A standard control's messages are routed by subclassing
   // it; a window of the program's own classes routes them itself.
@@ -96,18 +112,33 @@ HBRUSH BackgroundBrush(HWND child, HDC dc);
 
 // What every control's window does alike, for a native control of the kind Base. A kind of
 // control whose window text is not its text overrides SetText and Text.
+//
+// Bounds are the layout's, at 96 dpi, and placed at the window's dpi; the control keeps them,
+// so that it reports them as they were given (no rounding there and back) for as long as the
+// window stays where they put it, and takes them again at a new dpi.
 template <class Base>
 class Win32ControlOf : public Base, public Win32Window {
  public:
   void SetBounds(const TRect& bounds) override {
-    if (Handle())
-      MoveWindow(Handle(), bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), TRUE);
+    layoutBounds_ = bounds;
+    if (!Handle()) return;
+    const TRect device = ToDevice(bounds, DpiOf(Handle()));
+    MoveWindow(Handle(), device.Left, device.Top, device.Width(), device.Height(), TRUE);
   }
   TRect Bounds() const override {
-    RECT rect{};
-    if (!Handle() || !GetWindowRect(Handle(), &rect)) return {};
-    MapWindowPoints(HWND_DESKTOP, GetParent(Handle()), reinterpret_cast<POINT*>(&rect), 2);
-    return {rect.left, rect.top, rect.right, rect.bottom};
+    if (!Handle()) return {};
+    const TRect device = DeviceBounds();
+    const UINT dpi = DpiOf(Handle());
+    if (layoutBounds_ && ToDevice(*layoutBounds_, dpi) == device) return *layoutBounds_;
+    return ToLayout(device, dpi);
+  }
+  // Placed again, with the form's font made for the new dpi.
+  void DpiChanged(UINT) override {
+    if (!Handle()) return;
+    const auto font = SendMessageW(GetAncestor(Handle(), GA_ROOT), WM_GETFONT, 0, 0);
+    SendMessageW(Handle(), WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+    if (layoutBounds_) SetBounds(*layoutBounds_);
+    InvalidateRect(Handle(), nullptr, TRUE);
   }
   void SetText(const std::string& text) override {
     if (Handle()) SetWindowTextW(Handle(), Widen(text).c_str());
@@ -139,8 +170,9 @@ class Win32ControlOf : public Base, public Win32Window {
     Accessible().SetText(name, description);
   }
   void Invalidate(const TRect& area) override {
-    const RECT rect{area.Left, area.Top, area.Right, area.Bottom};
-    if (Handle()) InvalidateRect(Handle(), &rect, TRUE);
+    if (!Handle()) return;
+    const RECT rect = DeviceArea(area);
+    InvalidateRect(Handle(), &rect, TRUE);
   }
   void Update() override {
     if (Handle()) UpdateWindow(Handle());
@@ -151,7 +183,23 @@ class Win32ControlOf : public Base, public Win32Window {
     hasTip_ = !hint.empty();
   }
 
+ protected:
+  // The window's place in its parent's client area, in device pixels.
+  TRect DeviceBounds() const {
+    RECT rect{};
+    if (!Handle() || !GetWindowRect(Handle(), &rect)) return {};
+    MapWindowPoints(HWND_DESKTOP, GetParent(Handle()), reinterpret_cast<POINT*>(&rect), 2);
+    return {rect.left, rect.top, rect.right, rect.bottom};
+  }
+  // The device pixels that an area of the layout's touches, a pixel more each way for the
+  // rounding.
+  RECT DeviceArea(const TRect& area) const {
+    const TRect device = ToDevice(area, DpiOf(Handle()));
+    return {device.Left - 1, device.Top - 1, device.Right + 1, device.Bottom + 1};
+  }
+
  private:
+  std::optional<TRect> layoutBounds_;
   bool hasTip_ = false;
 };
 

@@ -3,6 +3,7 @@
 // delivers a double click, and its own context menu and PNG encoder.
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
@@ -16,6 +17,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -43,6 +46,95 @@ class QtWindowTest : public WindowTest {
 
   QImage Shown(TImage& image) {
     return Widget(image)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+
+  // The screen's device pixels per window pixel, and the side of the square each picture
+  // pixel is drawn as: that rounded down, at least 1.
+  double Ratio() { return Window()->devicePixelRatioF(); }
+  int Side() { return std::max(1, static_cast<int>(Ratio() + 1e-9)); }
+
+  // The whole window as the screen shows it, in device pixels.
+  QImage WindowShown() { return Window()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+  // The window's device pixels that lie wholly inside the control.
+  QRect WholeDevicePixels(TControl& control) {
+    const QRectF area(
+        QRectF(Widget(control)->mapTo(Window(), QPoint(0, 0)), QSizeF(Widget(control)->size())));
+    const QRectF device(area.topLeft() * Ratio(), area.size() * Ratio());
+    const int left = static_cast<int>(std::ceil(device.left() - 1e-6));
+    const int top = static_cast<int>(std::ceil(device.top() - 1e-6));
+    const int right = static_cast<int>(std::floor(device.right() + 1e-6));
+    const int bottom = static_cast<int>(std::floor(device.bottom() + 1e-6));
+    return {left, top, right - left, bottom - top};
+  }
+
+  // Whether the grabbed window shows the picture as squares of Side() × Side() device pixels,
+  // each of its pixel's colour, centred in the control (to a device pixel) with the form's
+  // colour around; `corner` gets the device pixel of the picture's top-left corner.
+  ::testing::AssertionResult DrawnAsSharpSquares(const QImage& window, TImage& image,
+                                                 QPoint& corner) {
+    const int side = Side();
+    const int width = image.Picture()->Width();
+    const int height = image.Picture()->Height();
+    const QRect area = WholeDevicePixels(image);
+    const int spareX = area.width() - width * side;
+    const int spareY = area.height() - height * side;
+    if (spareX < 0 || spareY < 0) {
+      return ::testing::AssertionFailure() << "the control's " << area.width() << " x "
+                                           << area.height() << " device pixels are too few";
+    }
+    ::testing::AssertionResult verdict = ::testing::AssertionFailure();
+    // Centred: the margins either side differ by a device pixel at most.
+    for (int left = area.left() + spareX / 2; left <= area.left() + (spareX + 1) / 2; ++left) {
+      for (int top = area.top() + spareY / 2; top <= area.top() + (spareY + 1) / 2; ++top) {
+        verdict = ShowsSquaresAt(window, image, {left, top}, area);
+        if (verdict) {
+          corner = {left, top};
+          return verdict;
+        }
+      }
+    }
+    return verdict;
+  }
+
+  ::testing::AssertionResult ShowsSquaresAt(const QImage& window, TImage& image, QPoint corner,
+                                            const QRect& area) {
+    const int side = Side();
+    const QRect drawn(corner, QSize(image.Picture()->Width(), image.Picture()->Height()) * side);
+    const QRgb background = Widget(image)->palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) {
+        const TColor expected =
+            drawn.contains(x, y) ? ColourAt(image, (x - corner.x()) / side, (y - corner.y()) / side)
+                                 : background;
+        if ((window.pixel(x, y) & 0xFFFFFFu) != expected) {
+          return ::testing::AssertionFailure()
+                 << "with the picture's corner at device pixel " << corner.x() << ", " << corner.y()
+                 << ": device pixel " << x << ", " << y << " is " << std::hex
+                 << (window.pixel(x, y) & 0xFFFFFFu) << ", not " << expected;
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // A left press and release on the control where the screen's device pixel lies.
+  void PressAtDevicePixel(TControl& control, QPoint device) {
+    const QPointF local = (QPointF(device) + QPointF(0.5, 0.5)) / Ratio() -
+                          QPointF(Widget(control)->mapTo(Window(), QPoint(0, 0)));
+    QWidget* widget = Widget(control);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      const bool press = type == QEvent::MouseButtonPress;
+      QMouseEvent event(type, local, widget->mapToGlobal(local), Qt::LeftButton,
+                        press ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(widget, &event);
+    }
+  }
+
+  // The desktop's pixel that a device pixel of the window lies in.
+  QPoint ScreenPoint(QPoint device) {
+    const QPointF at = Window()->mapToGlobal((QPointF(device) + QPointF(0.5, 0.5)) / Ratio());
+    return {static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))};
   }
 };
 
@@ -108,25 +200,77 @@ TEST_F(QtWindowTest, MinimiseAndRestoreKeepBothPictures) {
       ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFFu, ColourAt(*form->Image1, x, y)) << x << "," << y;
 }
 
-// Run again with QT_SCALE_FACTOR=2 by CTest: the display keeps its 660 × 358 cells and draws
-// each as a sharp block of device pixels.
-TEST_F(QtWindowTest, DisplayIsDrawnCellForCellAtAnyScale) {
-  ClickPatterns({1, 2, 16, 32, 130});
+// Run again by CTest with QT_SCALE_FACTOR=1.5 and 2: the pictures keep one pixel per cell and
+// the window draws each pixel as a square of whole device pixels, the same for every pixel, as
+// many a side as the scale rounded down; centred, the rest of the control in the form's colour.
+TEST_F(QtWindowTest, PicturesAreDrawnAsSharpSquaresAtAnyScale) {
+  ClickPatterns({1, 2, 16, 32, 130, 257, 300, 511});
   Run("30");
   EXPECT_EQ(form->Image1->Picture()->Width(), 660);
   EXPECT_EQ(form->Image1->Picture()->Height(), 358);
-  const QPixmap shown = Widget(*form->Image1)->grab();
-  const double scale = shown.devicePixelRatio();
-  std::printf("display scale: %g\n", scale);
-  const QImage pixels = shown.toImage().convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(pixels.width(), qRound(660 * scale));
-  for (int y = 0; y < pixels.height(); ++y) {
-    for (int x = 0; x < pixels.width(); ++x) {
-      const int cellX = std::min(659, static_cast<int>(x / scale));
-      const int cellY = std::min(357, static_cast<int>(y / scale));
-      ASSERT_EQ(pixels.pixel(x, y) & 0xFFFFFFu, ColourAt(*form->Image1, cellX, cellY))
-          << x << "," << y;
+  std::printf("screen scale: %g, cells drawn %d device pixels a side\n", Ratio(), Side());
+  const QImage window = WindowShown();
+  for (TImage* picture : {form->Image1, form->Image2}) {
+    SCOPED_TRACE(picture->Name());
+    QPoint corner;
+    EXPECT_TRUE(DrawnAsSharpSquares(window, *picture, corner));
+  }
+}
+
+// A press on any device pixel of a rule cell as it is drawn flips that cell; one on the margin
+// around the picture flips none.
+TEST_F(QtWindowTest, APressFlipsTheCellDrawnUnderItAtAnyScale) {
+  QPoint corner;
+  ClickPatterns({0});
+  ASSERT_TRUE(DrawnAsSharpSquares(WindowShown(), *form->Image2, corner));
+  ClickPatterns({0});
+  const int side = Side();
+  for (const int pattern : {0, 33, 319, 511}) {
+    const QPoint cell = corner + QPoint(5 * (pattern % 32), 5 * (pattern / 32)) * side;
+    // The first and the last device pixel of the cell's 4 × 4 black square, each way.
+    for (const QPoint offset : {QPoint(0, 0), QPoint(4 * side - 1, 4 * side - 1),
+                                QPoint(0, 4 * side - 1), QPoint(4 * side - 1, 0)}) {
+      const int before = form->Rule().NextState(pattern);
+      PressAtDevicePixel(*form->Image2, cell + offset);
+      EXPECT_EQ(form->Rule().NextState(pattern), 1 - before)
+          << pattern << " at " << offset.x() << ", " << offset.y();
     }
+  }
+  EXPECT_TRUE(EditorShowsRule());
+  // Left of and above the picture, where a scale that is not whole leaves a margin.
+  const RuleStates rule = form->Rule().Patterns();
+  const QRect area = WholeDevicePixels(*form->Image2);
+  if (corner.x() > area.left()) PressAtDevicePixel(*form->Image2, {corner.x() - 1, corner.y()});
+  if (corner.y() > area.top()) PressAtDevicePixel(*form->Image2, {corner.x(), corner.y() - 1});
+  EXPECT_EQ(form->Rule().Patterns(), rule);
+}
+
+// Assistive technology finds each rule cell where it is drawn, and the cell at a point of it.
+TEST_F(QtWindowTest, TheEditorsCellsLieWhereTheyAreDrawnAtAnyScale) {
+  QPoint corner;
+  ClickPatterns({0});
+  ASSERT_TRUE(DrawnAsSharpSquares(WindowShown(), *form->Image2, corner));
+  QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(Widget(*form->Image2));
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor->tableInterface(), nullptr);
+  const int side = Side();
+  for (const int pattern : {0, 1, 31, 32, 65, 511}) {
+    SCOPED_TRACE(pattern);
+    QAccessibleInterface* cell = editor->tableInterface()->cellAt(pattern / 32, pattern % 32);
+    ASSERT_NE(cell, nullptr);
+    // The cell's 5 × 5 square of the picture, as drawn, in the screen's own pixels.
+    const QPoint drawn = corner + QPoint(5 * (pattern % 32), 5 * (pattern / 32)) * side;
+    const QPoint first = ScreenPoint(drawn);
+    const QPoint last = ScreenPoint(drawn + QPoint(5 * side - 1, 5 * side - 1));
+    const QRect place = cell->rect();
+    EXPECT_TRUE(place.contains(first) && place.contains(last))
+        << "drawn from " << first.x() << ", " << first.y() << " to " << last.x() << ", " << last.y()
+        << "; told at " << place.x() << ", " << place.y() << ", " << place.width() << " x "
+        << place.height();
+    EXPECT_LE(place.width(), 5 * side / Ratio() + 2);
+    EXPECT_LE(place.height(), 5 * side / Ratio() + 2);
+    const QPoint middle = ScreenPoint(drawn + QPoint(2 * side, 2 * side));
+    EXPECT_EQ(editor->childAt(middle.x(), middle.y()), cell);
   }
 }
 
