@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -127,12 +128,12 @@ PlotAxes AxesFor(const PlotData& data, bool logarithmic) {
 
 int PlotX(int width, const PlotAxis& axis, std::int64_t value) {
   const int span = std::max(width - 1, 0);
-  return static_cast<int>(std::lround(axis.Fraction(value) * span));
+  return static_cast<int>(axis.Fraction(value) * span + 0.5);
 }
 
 int PlotY(int height, const PlotAxis& axis, std::int64_t value) {
   const int span = std::max(height - 1, 0);
-  return span - static_cast<int>(std::lround(axis.Fraction(value) * span));
+  return span - static_cast<int>(axis.Fraction(value) * span + 0.5);
 }
 
 namespace {
@@ -189,35 +190,71 @@ class PlotPainter {
   TBitmap& bitmap_;
 };
 
-// One count of every point as a line: each pixel column spans what its points cover, and a
-// line joins a column's last point to the next column's first.
-template <class Count>
-void DrawLine(PlotPainter& painter, const PlotData& data, const PlotAxes& axes, int width,
-              int height, Count count, TColor color) {
-  const std::uint32_t pixel = PixelOf(color);
-  bool started = false;
-  int column = 0;
-  int low = 0;
-  int high = 0;
-  int last = 0;
+// What the points in one pixel column hold of one count: the first and the last value, the
+// lowest and the highest. The axis keeps the order of values, so that is all the column needs
+// to be drawn, and a value becomes a pixel row once a column rather than once a point (a
+// logarithm for each of 65 536 points would take a good share of a frame).
+struct Span {
+  explicit Span(std::int32_t value) : first(value), last(value), lowest(value), highest(value) {}
+  void Add(std::int32_t value) {
+    last = value;
+    lowest = std::min(lowest, value);
+    highest = std::max(highest, value);
+  }
+
+  std::int32_t first;
+  std::int32_t last;
+  std::int32_t lowest;
+  std::int32_t highest;
+};
+
+struct ColumnSpans {
+  int x;
+  Span live;
+  Span changed;
+};
+
+// The columns that hold points, left to right, in one pass over the points: the loop that
+// a full series (65 536 points) goes through at every frame of a run.
+std::vector<ColumnSpans> Columns(const PlotData& data, const PlotAxis& generations, int width) {
+  std::vector<ColumnSpans> columns;
+  columns.reserve(static_cast<std::size_t>(std::max(width, 1)));
+  // PlotX's arithmetic, step by step, without a call for each point.
+  const double lowest = static_cast<double>(generations.Lowest());
+  const double range = static_cast<double>(generations.Highest()) - lowest;
+  const int span = std::max(width - 1, 0);
+  const auto column = [&](std::int64_t generation) {
+    if (generations.logarithmic || range <= 0) return PlotX(width, generations, generation);
+    const double g = static_cast<double>(std::max<std::int64_t>(generation, 0));
+    return static_cast<int>(std::clamp((g - lowest) / range, 0.0, 1.0) * span + 0.5);
+  };
   ForEachPoint(data, [&](const GenerationCounts& point) {
-    const int x = PlotX(width, axes.generations, point.generation);
-    const int y = PlotY(height, axes.cells, count(point));
-    if (started && x == column) {
-      low = std::min(low, y);
-      high = std::max(high, y);
-      last = y;
-      return;
+    const int x = column(point.generation);
+    if (!columns.empty() && columns.back().x == x) {
+      columns.back().live.Add(point.live);
+      columns.back().changed.Add(point.changed);
+    } else {
+      columns.push_back({x, Span(point.live), Span(point.changed)});
     }
-    if (started) {
-      painter.Column(column, low, high, pixel);
-      painter.Line(column, last, x, y, pixel);
-    }
-    started = true;
-    column = x;
-    low = high = last = y;
   });
-  if (started) painter.Column(column, low, high, pixel);
+  return columns;
+}
+
+// One count as a line: each pixel column spans what its points cover, and a line joins a
+// column's last point to the next column's first.
+void DrawLine(PlotPainter& painter, const std::vector<ColumnSpans>& columns,
+              Span ColumnSpans::*count, const PlotAxis& axis, int height, TColor color) {
+  const std::uint32_t pixel = PixelOf(color);
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    const int x = columns[k].x;
+    const Span& here = columns[k].*count;
+    painter.Column(x, PlotY(height, axis, here.highest), PlotY(height, axis, here.lowest), pixel);
+    if (k > 0) {
+      const Span& before = columns[k - 1].*count;
+      painter.Line(columns[k - 1].x, PlotY(height, axis, before.last), x,
+                   PlotY(height, axis, here.first), pixel);
+    }
+  }
 }
 
 }  // namespace
@@ -239,12 +276,9 @@ void PlotSeries(TBitmap& bitmap, const PlotData& data, const PlotAxes& axes) {
   painter.Row(height - 1, 0, width - 1, frame);
   painter.Column(0, 0, height - 1, frame);
   painter.Column(width - 1, 0, height - 1, frame);
-  DrawLine(
-      painter, data, axes, width, height,
-      [](const GenerationCounts& point) { return point.changed; }, kChangedLineColor);
-  DrawLine(
-      painter, data, axes, width, height, [](const GenerationCounts& point) { return point.live; },
-      kLiveLineColor);
+  const std::vector<ColumnSpans> columns = Columns(data, axes.generations, width);
+  DrawLine(painter, columns, &ColumnSpans::changed, axes.cells, height, kChangedLineColor);
+  DrawLine(painter, columns, &ColumnSpans::live, axes.cells, height, kLiveLineColor);
   bitmap.Modified({0, 0, width, height});
 }
 
