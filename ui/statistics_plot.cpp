@@ -33,9 +33,10 @@ double PlotAxis::Fraction(std::int64_t value) const {
   const double highest = static_cast<double>(Highest());
   const double v = static_cast<double>(std::max<std::int64_t>(value, 0));
   double fraction = 0;
-  if (logarithmic) {
+  // An axis made by hand may have no height: everything then lies at its foot.
+  if (logarithmic && highest > 0) {
     fraction = std::log10(1 + v) / std::log10(1 + highest);
-  } else if (highest > lowest) {
+  } else if (!logarithmic && highest > lowest) {
     fraction = (v - lowest) / (highest - lowest);
   }
   return std::clamp(fraction, 0.0, 1.0);

@@ -238,6 +238,14 @@ TEST(PlotSeries, EmptyDataAndTinyPictures) {
   TBitmap dot(1, 1, nullptr);
   PlotSeries(dot, {points, GenerationCounts{5, 7, 0}}, false);
   EXPECT_EQ(Rows(dot), (std::vector<std::string>{"L"}));
+
+  // Axes made by hand with no ticks or no height: every value at the foot.
+  EXPECT_EQ(PlotAxis{}.Fraction(5), 0.0);
+  EXPECT_EQ((PlotAxis{{0}, true}).Fraction(5), 0.0);
+  EXPECT_EQ((PlotAxis{{7, 7}, false}).Fraction(9), 0.0);
+  TBitmap flat(3, 3, nullptr);
+  PlotSeries(flat, {points, std::nullopt}, PlotAxes{{}, {{0}, true}});
+  EXPECT_EQ(Rows(flat), (std::vector<std::string>{"+++", "+.+", "L++"}));
 }
 
 }  // namespace
