@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "image.h"
 #include "qt_control.h"
 #include "qt_picture_place.h"
+#include "settings.h"
 #include "test_driver.h"
 
 namespace qt_platform {
@@ -168,4 +170,8 @@ std::unique_ptr<TestDriver> TestDriver::Create() {
 void TestDriver::PrepareEnvironment() {
   // Headless unless told otherwise, also when CTest only asks for the list of tests.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Whatever the tests remember stays out of the user's settings, in a folder of their own that
+  // goes when they end.
+  static QTemporaryDir settings;
+  TSettings::KeepApartForTests(qt_platform::PathOf(settings.path()));
 }

@@ -12,6 +12,7 @@
 #include "form.h"
 #include "image.h"
 #include "native.h"
+#include "settings.h"
 #include "test_driver.h"
 #include "win32_window.h"
 
@@ -220,4 +221,6 @@ std::unique_ptr<TestDriver> TestDriver::Create() {
 void TestDriver::PrepareEnvironment() {
   // A failing test ends with its report, not with a dialog box that waits for a click.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  // Whatever the tests remember stays out of the user's settings.
+  TSettings::KeepApartForTests({});
 }
