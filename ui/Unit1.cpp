@@ -24,6 +24,7 @@
 #include "rule_text.h"
 #include "safe_file_writer.h"
 #include "screen.h"
+#include "statistics_form.h"
 
 TForm1* Form1 = nullptr;
 
@@ -176,6 +177,9 @@ void TForm1::BindCommands() {
         id, [this, symmetry] { SetSymmetry(symmetry); }, {},
         [this, symmetry] { return symmetry_ == symmetry; });
   }
+  actions_.Bind(
+      Id::Statistics, [this] { StatisticsClick(); }, {},
+      [this] { return statisticsForm_ != nullptr && statisticsForm_->Visible(); });
   actions_.Bind(Id::ShortcutList, [this] { ShortcutListClick(); });
   actions_.Bind(Id::About, [this] { AboutClick(); });
   // The editor's keys: the arrows move its cursor a cell, Home and End to the ends of its

@@ -37,6 +37,7 @@
 // the run command above, the field display below. The controls come from the form
 // description (Unit1_form.cpp), which also wires their events to the handlers here.
 class DisplayPainter;
+class TStatisticsForm;
 
 class TForm1 : public TForm {
  public:
@@ -115,11 +116,18 @@ class TForm1 : public TForm {
   void SetStartCentre();
   bool AskForSoup();
   void StartPatternClick();
-  void TakeStartPattern(const std::filesystem::path& file);
+  // The rule of the file is taken too unless `takeRule` is false (a start state remembered).
+  void TakeStartPattern(const std::filesystem::path& file, bool takeRule = true);
   const tessivo::StartState& StartState() const { return startState_; }
   void ClearFieldClick();
   const tessivo::CellField& Field() const { return *field_; }
   const tessivo::RunStatistics& Statistics() const { return *statistics_; }
+  // Exibir › Estatísticas: shows the statistics window, or hides it.
+  void StatisticsClick();
+  TStatisticsForm* StatisticsWindow() const { return statisticsForm_.get(); }
+  // The names under which the window keeps what it remembers between sessions.
+  static const std::vector<std::string>& RememberedSettings();
+  ~TForm1() override;
   void ShortcutListClick();
   void AboutClick();
   // Designing with symmetry: a lock that makes a flip turn a pattern's whole orbit, the
@@ -202,6 +210,10 @@ class TForm1 : public TForm {
   std::int64_t paceGeneration_ = 0;
   bool paused_ = false;
   bool stepRequested_ = false;
+  std::unique_ptr<TStatisticsForm> statisticsForm_;
+  std::chrono::steady_clock::time_point statisticsShownAt_;
+  // The file of the pattern start state, as the settings remember it.
+  std::filesystem::path startPatternFile_;
   // The state a drag on the field display paints.
   std::uint8_t paintState_ = 1;
 };

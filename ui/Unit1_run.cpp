@@ -17,8 +17,10 @@
 #include "pattern_file.h"
 #include "run_painter.h"
 #include "screen.h"
+#include "settings.h"
 #include "soup_dialog.h"
 #include "start_state.h"
+#include "statistics_form.h"
 
 namespace {
 
@@ -152,7 +154,14 @@ void TForm1::GenerationDone(DisplayPainter& display) {
     stepRequested_ = false;
     paused_ = true;
   }
-  if (pace == 0 && !paused_) return;
+  if (pace == 0 && !paused_) {
+    // The statistics window, when shown, follows the run about once a screen frame.
+    if (statisticsForm_ != nullptr && statisticsForm_->Visible() &&
+        Application->Now() - statisticsShownAt_ >= std::chrono::milliseconds(16)) {
+      RefreshStatistics();
+    }
+    return;
+  }
   display.Present();
   Image1->Update();
   RefreshStatistics();
@@ -224,7 +233,7 @@ void TForm1::StartPatternClick() {
   TakeStartPattern(dialog.FileName());
 }
 
-void TForm1::TakeStartPattern(const std::filesystem::path& file) {
+void TForm1::TakeStartPattern(const std::filesystem::path& file, bool takeRule) {
   // Larger than the field's computed cells, it can't be placed: said without laying it out.
   const tessivo::PatternLimits limits{field_->Width() - 1, field_->Height() - 1};
   const auto read = tessivo::ReadPatternFile(file, limits);
@@ -239,6 +248,9 @@ void TForm1::TakeStartPattern(const std::filesystem::path& file) {
     start.cells.push_back({cell.x, cell.y});
   }
   startState_ = std::move(start);
+  startPatternFile_ = file;
+  SaveSettings();
+  if (!takeRule) return;
   // The pattern's rule comes with it, as one undo step, when the editor can hold it.
   if (pattern.rule && *pattern.rule != rule_.Patterns()) TakeRule(*pattern.rule);
   std::string said = "Padrão de " + std::to_string(pattern.cells.width) + " × " +
@@ -283,9 +295,86 @@ void TForm1::DrawCell(int x, int y) {
   RefreshStatistics();
 }
 
-// The statistics window follows the field.
-void TForm1::RefreshStatistics() {}
+// The statistics window follows the field: at once after an edit or a run, and during a run
+// at most once a screen frame.
+void TForm1::RefreshStatistics() {
+  if (statisticsForm_ == nullptr || !statisticsForm_->Visible()) return;
+  statisticsForm_->Refresh(*statistics_);
+  statisticsShownAt_ = Application->Now();
+}
 
-// What the program remembers between sessions.
-void TForm1::LoadSettings() {}
-void TForm1::SaveSettings() const {}
+void TForm1::StatisticsClick() {
+  if (statisticsForm_ != nullptr && statisticsForm_->Visible()) {
+    statisticsForm_->Hide();
+    return;
+  }
+  if (statisticsForm_ == nullptr) statisticsForm_ = std::make_unique<TStatisticsForm>(*this);
+  statisticsForm_->ShowBeside();
+  RefreshStatistics();
+}
+
+TForm1::~TForm1() {
+  // The statistics window is the main window's own, and goes first.
+  statisticsForm_.reset();
+}
+
+namespace {
+
+constexpr const char* kSpeedKey = "velocidade";
+constexpr const char* kStartKey = "estado_inicial";
+constexpr const char* kPatternKey = "estado_inicial.arquivo";
+constexpr const char* kDensityKey = "sopa.densidade";
+constexpr const char* kSideKey = "sopa.lado";
+constexpr const char* kSeedKey = "sopa.semente";
+
+}  // namespace
+
+const std::vector<std::string>& TForm1::RememberedSettings() {
+  static const std::vector<std::string> keys{kSpeedKey,   kStartKey, kPatternKey,
+                                             kDensityKey, kSideKey,  kSeedKey};
+  return keys;
+}
+
+// What the program remembers between sessions: the pace, the start state and the soup's
+// settings. Anything it can't read is left at its default; a pattern file that can no longer
+// be read gives one cell in the centre.
+void TForm1::LoadSettings() {
+  const TSettings settings;
+  const std::int64_t pace = settings.ReadInt(kSpeedKey, 0, 1000, 0);
+  for (int index = 0; index < static_cast<int>(std::size(kSpeeds)); ++index) {
+    if (kSpeeds[index] == pace) speedIndex_ = index;
+  }
+  soup_.densityPercent = static_cast<int>(settings.ReadInt(kDensityKey, 0, 100, 50));
+  const auto side = static_cast<int>(settings.ReadInt(kSideKey, 0, 659, 0));
+  soup_.side = side == 0 ? tessivo::SoupSettings::kWholeField : side;
+  soup_.seed = static_cast<std::uint64_t>(settings.ReadInt(kSeedKey, 0, 2147483647, 0));
+  const std::string start = settings.Read(kStartKey).value_or("centro");
+  if (start == "sopa") {
+    startState_.kind = tessivo::StartState::Kind::kSoup;
+    startState_.soup = soup_;
+  } else if (start == "arquivo") {
+    if (const auto file = settings.Read(kPatternKey)) {
+      try {
+        TakeStartPattern(std::filesystem::path(std::u8string(file->begin(), file->end())), false);
+      } catch (const std::exception&) {
+        startState_ = tessivo::StartState{};
+      }
+    }
+  }
+}
+
+void TForm1::SaveSettings() const {
+  TSettings settings;
+  settings.WriteInt(kSpeedKey, kSpeeds[speedIndex_]);
+  settings.WriteInt(kDensityKey, soup_.densityPercent);
+  settings.WriteInt(kSideKey, soup_.side >= tessivo::SoupSettings::kWholeField ? 0 : soup_.side);
+  settings.WriteInt(kSeedKey, static_cast<std::int64_t>(soup_.seed));
+  using Kind = tessivo::StartState::Kind;
+  settings.Write(kStartKey, startState_.kind == Kind::kSoup    ? "sopa"
+                            : startState_.kind == Kind::kCells ? "arquivo"
+                                                               : "centro");
+  if (startState_.kind == Kind::kCells) {
+    const std::u8string file = startPatternFile_.u8string();
+    settings.Write(kPatternKey, std::string(file.begin(), file.end()));
+  }
+}

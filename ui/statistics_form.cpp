@@ -245,6 +245,12 @@ void TStatisticsForm::SaveButtonClick() {
   if (!written) throw std::runtime_error(written.Error());
 }
 
+// Esc hides the window; the main window's shortcuts (Ctrl+I, F5, F6…) work from here too, as
+// they would from a tool window of its own.
 void TStatisticsForm::FormKeyDown(TKey key, TShiftState shift) {
-  if (key == vkEscape && shift == 0) Hide();
+  if (key == vkEscape && shift == 0) {
+    Hide();
+    return;
+  }
+  if (Owner() != nullptr) Owner()->KeyDown(key, shift);
 }

@@ -76,10 +76,12 @@ xsession_start() {
 # platform, unscaled, and without a session bus (with none to find, libdbus would try to
 # start one through dbus-launch); APP_PID is its process id. Its output goes to $WORK/app.log.
 app_start() {
-  mkdir -p "$WORK/runtime"
+  mkdir -p "$WORK/runtime" "$WORK/config"
   chmod 700 "$WORK/runtime"
+  # What the program remembers between sessions goes to a folder of the test's own.
   env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
     -u QT_ENABLE_HIGHDPI_SCALING QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/runtime" \
+    XDG_CONFIG_HOME="$WORK/config" \
     DBUS_SESSION_BUS_ADDRESS=disabled: \
     "$@" >"$WORK/app.log" 2>&1 &
   APP_PID=$!

@@ -9,8 +9,10 @@
 
 #include "commands.h"
 #include "rule_name.h"
+#include "settings.h"
 #include "soup_dialog.h"
 #include "start_state.h"
+#include "statistics_form.h"
 #include "window_fixture.h"
 
 namespace tessivo::testing {
@@ -292,6 +294,67 @@ TEST_F(RunControlTest, APatternFromAFileStartsTheRunsWithItsRule) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(form->StartState().cells, before.cells);
   fs::remove_all(folder);
+}
+
+TEST_F(RunControlTest, TheStatisticsWindowFollowsTheRunsAndTheEdits) {
+  driver->PressKey(KeyOfLetter('i'), ssCtrl);
+  TStatisticsForm* statistics = form->StatisticsWindow();
+  ASSERT_NE(statistics, nullptr);
+  EXPECT_TRUE(statistics->Visible());
+  EXPECT_TRUE(form->Actions().Checked(TCommandId::Statistics));
+  Run("5");
+  EXPECT_EQ(statistics->GenerationLabel->Caption(), "Geração: 5");
+  EXPECT_EQ(statistics->LiveLabel->Caption(),
+            "Vivas: " + std::to_string(LiveCellsAfter(form->Rule(), 5).size()));
+  Execute(TCommandId::ClearField);
+  EXPECT_EQ(statistics->LiveLabel->Caption(), "Vivas: 0");
+  driver->MouseClick(*form->Image1, mbLeft, {50, 50});
+  EXPECT_EQ(statistics->LiveLabel->Caption(), "Vivas: 1");
+  driver->PressKey(KeyOfLetter('i'), ssCtrl);
+  EXPECT_FALSE(statistics->Visible());
+  EXPECT_FALSE(form->Actions().Checked(TCommandId::Statistics));
+}
+
+// The pace, the start state and the soup are remembered for the next session; what can't be
+// read is left at its default.
+TEST_F(RunControlTest, ThePaceAndTheStartStateAreRememberedAndGarbageIsIgnored) {
+  Execute(SpeedCommand(5));
+  Application->OnDialogShown = [&](TForm& dialog) {
+    auto& soup = dynamic_cast<TSoupDialog&>(dialog);
+    driver->Type(*soup.DensityEdit, "40");
+    driver->Type(*soup.SideEdit, "0");
+    driver->Type(*soup.SeedEdit, "1234");
+    driver->Click(*soup.OkButton);
+  };
+  Execute(TCommandId::StartSoup);
+  form.reset();
+  form = std::make_unique<TForm1>();
+  form->Loaded();
+  EXPECT_EQ(form->SpeedIndex(), 5);
+  EXPECT_EQ(form->StartState().kind, StartState::Kind::kSoup);
+  EXPECT_EQ(form->StartState().soup.seed, 1234u);
+  EXPECT_EQ(form->StartState().soup.densityPercent, 40);
+
+  TSettings settings;
+  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+           {"velocidade", "rápida"},
+           {"estado_inicial", "\x01"},
+           {"sopa.densidade", "250"},
+           {"sopa.semente", "-5"},
+           {"estado_inicial.arquivo", "/não/existe.rle"}}) {
+    settings.Write(key, value);
+  }
+  form.reset();
+  form = std::make_unique<TForm1>();
+  form->Loaded();
+  EXPECT_EQ(form->SpeedIndex(), 0);
+  EXPECT_EQ(form->StartState().kind, StartState::Kind::kCentre);
+  settings.Write("estado_inicial", "arquivo");
+  form.reset();
+  form = std::make_unique<TForm1>();
+  form->Loaded();
+  EXPECT_EQ(form->StartState().kind, StartState::Kind::kCentre) << "a file that is gone";
+  EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

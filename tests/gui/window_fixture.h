@@ -19,6 +19,7 @@
 #include "error_report.h"
 #include "number_conversion.h"
 #include "rule_table.h"
+#include "settings.h"
 #include "test_driver.h"
 
 namespace tessivo::testing {
@@ -108,6 +109,10 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     driver = TestDriver::Create();
+    // Every test's window starts as a new user's: what an earlier test made it remember is
+    // forgotten.
+    TSettings settings;
+    for (const std::string& key : TForm1::RememberedSettings()) settings.Remove(key);
     form = std::make_unique<TForm1>();
     form->Loaded();
     ASSERT_NO_THROW(driver->ShowAndWait(*form));
