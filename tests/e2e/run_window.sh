@@ -445,6 +445,49 @@ draw_expected_editor() {
   "$MAGICK_CONVERT" -size ${EDITOR_WIDTH}x${EDITOR_HEIGHT} xc:white +antialias -fill black "${draw[@]}" "$output"
 }
 
+# Waits up to 30 s for the editor to show exactly the rule cells given, in rising order.
+wait_editor_cells() {
+  local expected="$*" shown deadline=$((SECONDS + 30))
+  while :; do
+    app_capture "$WORK/editor-now.png"
+    shown=$(editor_cells_shown "$WORK/editor-now.png" | xargs)
+    [ "$shown" = "$expected" ] && return 0
+    ((SECONDS < deadline)) || fail "the editor shows rule cells $shown, not $expected"
+    sleep 0.2
+  done
+}
+
+# Chooses a menu bar item with the keyboard, as a user does: Alt and the menu's letter ($1),
+# then the item's letter ($2). The keys go to the window under the pointer.
+app_menu() {
+  app_move 400 40
+  xdotool key --clearmodifiers "alt+$1"
+  xdotool key --clearmodifiers "$2"
+}
+
+# The menu bar, reached with Alt and the menus' letters: Editar › Desfazer and Refazer take a
+# click back and give it again, and Regra › Aleatório fills the rule.
+case_menus() {
+  check_fresh_window
+  for pattern in 5 16; do app_click "$(editor_cell_x $pattern)" "$(editor_cell_y $pattern)"; done
+  wait_editor_cells 5 16
+  app_menu e d
+  wait_editor_cells 5
+  note "Alt+E, D: Editar › Desfazer took the last click back"
+  app_menu e r
+  wait_editor_cells 5 16
+  note "Alt+E, R: Editar › Refazer gave it again"
+  app_menu r a
+  local deadline=$((SECONDS + 30))
+  while [ "$(editor_cells_shown "$WORK/editor-now.png" | xargs)" = "5 16" ]; do
+    ((SECONDS < deadline)) || fail "Alt+R, A did not fill the rule at random"
+    sleep 0.2
+    app_capture "$WORK/editor-now.png"
+  done
+  note "Alt+R, A: Regra › Aleatório filled the rule"
+  close_and_expect_success 30
+}
+
 case_drive() {
   local expectedDisplay=$1
   # A rule symmetric under the square's rotations and reflections: from the one live cell it
@@ -537,7 +580,7 @@ case_drive() {
 
 if ! (return 0 2>/dev/null); then
   set -euo pipefail
-  [ $# -eq 3 ] || { echo "usage: $0 start|drive PROGRAM EXPECTED_DISPLAY" >&2; exit 2; }
+  [ $# -eq 3 ] || { echo "usage: $0 start|drive|menus PROGRAM EXPECTED_DISPLAY" >&2; exit 2; }
   case_name=$1 program=$2 expected=$3
   [ -x "$program" ] || fail "no program at $program"
   [ -x "$expected" ] || fail "no expected_display at $expected"
@@ -548,7 +591,8 @@ if ! (return 0 2>/dev/null); then
   case "$case_name" in
     start) case_start ;;
     drive) case_drive "$expected" ;;
-    *) fail "unknown case $case_name (start or drive)" ;;
+    menus) case_menus ;;
+    *) fail "unknown case $case_name (start, drive or menus)" ;;
   esac
   note "PASS: $case_name"
 fi
