@@ -68,6 +68,9 @@ class TApplication {
 
   // A close asked for while a handler runs waits until that handler is done.
   void CloseWhenIdle(TForm& form);
+  // Whether a close waits for the running handler: a handler that would wait for the user
+  // (a paused run) ends instead.
+  bool ClosePending() const { return closeWhenIdle_ != nullptr; }
 
   // Replaces the default error report, as tests do to capture what it would show.
   std::function<void(const std::exception&)> OnException;

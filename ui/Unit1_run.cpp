@@ -185,6 +185,8 @@ void TForm1::GenerationDone(DisplayPainter& display) {
   UpdateMenu();
   while (paused_ && !stepRequested_ && !stopRequested_) {
     Application->WaitForMessages(kLongestWait);
+    // Closing the window ends a paused run, which would otherwise wait for the user forever.
+    if (Application->ClosePending()) stopRequested_ = true;
   }
   Screen->SetCursor(crHourGlass);
   if (!stopRequested_) StatusBar1->SetSimpleText("Desenhando ...");

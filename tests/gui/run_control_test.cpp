@@ -158,6 +158,26 @@ TEST_F(RunControlTest, PauseHoldsAWholeGenerationAndStepComputesOneMore) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(RunControlTest, ClosingTheWindowEndsAPausedRunAndCloses) {
+  ControlledClock clock;
+  bool asked = false;
+  {
+    AtEveryYield act([&](int yield) {
+      if (yield > 100000) throw std::runtime_error("the run did not end");
+      if (yield == 3) driver->PressKey(FunctionKey(6), 0);
+      if (!asked && Status() == "Pausado na geração 1 de 2147483647") {
+        asked = true;
+        driver->Close(*form);
+      }
+    });
+    Run("2147483647");
+  }
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(Status(), "Interrompido na geração 1 de 2147483647");
+  EXPECT_TRUE(driver->WaitUntil([&] { return !form->Visible(); }));
+}
+
 TEST_F(RunControlTest, EscStopsAPausedRun) {
   ControlledClock clock;
   AtEveryYield act([&](int yield) {
