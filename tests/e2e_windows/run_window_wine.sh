@@ -256,6 +256,15 @@ wait_for_file() {
   done
 }
 
+# Waits up to $2 seconds for the RLE file $1 to end with its closing "!" line.
+wait_for_rle_end() {
+  local deadline=$((SECONDS + $2))
+  until tr -d '\r' <"$1" | tail -n 1 | grep -q '!$'; do
+    ((SECONDS < deadline)) || fail "the file $1 does not end as RLE does within $2 s"
+    sleep 0.2
+  done
+}
+
 # The rule clicked in and run: the display settled on the oracle's picture, which
 # $WORK/expected-run.pgm holds.
 click_rule_and_run() {
@@ -279,6 +288,9 @@ case_save() {
   # Typed without its extension: the dialog adds ".rle".
   dialog_choose '^Salvar' "$(windows_path "$WORK/saved")\\regra"
   wait_for_file "$saved" 30
+  # Under Wine this check once failed as though it had read the file before its last lines
+  # were in it (the cause was not found); it reads the file once it ends as RLE ends.
+  wait_for_rle_end "$saved" 30
   rle_holds_rule_and_run "$saved" ||
     fail "the saved file is not the rule and the field (see $saved)"
   [ "$(ls "$WORK/saved")" = regra.rle ] || fail "the folder holds $(ls "$WORK/saved" | xargs), not regra.rle alone"
