@@ -22,13 +22,13 @@ namespace fs = std::filesystem;
 // What follows an option on the command line.
 enum class Takes { kOne, kMany };
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;
   Takes takes;
 };
 
 // The commands first: exactly one of them is given.
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {"--run", Takes::kOne},    {"--hunt", Takes::kOne},        {"--top", Takes::kOne},
     {"--merge", Takes::kMany}, {"--generations", Takes::kOne}, {"--start", Takes::kOne},
     {"--png", Takes::kOne},    {"--rle", Takes::kOne},         {"--symmetry", Takes::kOne},
@@ -50,9 +50,9 @@ Result<Options> Collect(std::span<const std::string_view> arguments) {
     if (!IsOption(argument)) {
       return Result<Options>::Failure("argumento inesperado: " + QuoteForMessage(argument));
     }
-    const auto spec = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                   [&](const OptionSpec& o) { return o.name == argument; });
-    if (spec == std::end(kOptions)) {
+    const auto known = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                    [&](const KnownOption& o) { return o.name == argument; });
+    if (known == std::end(kOptions)) {
       return Result<Options>::Failure("opção desconhecida: " + QuoteForMessage(argument));
     }
     if (options.count(argument) != 0) {
@@ -60,7 +60,7 @@ Result<Options> Collect(std::span<const std::string_view> arguments) {
     }
     std::vector<std::string_view>& values = options[argument];
     while (i + 1 < arguments.size() && !IsOption(arguments[i + 1]) &&
-           (spec->takes == Takes::kMany || values.empty())) {
+           (known->takes == Takes::kMany || values.empty())) {
       values.push_back(arguments[++i]);
     }
     if (values.empty()) {

@@ -14,9 +14,9 @@
 
 #include "cell_field.h"
 #include "field_compare.h"
+#include "instruction_sets.h"
 #include "literal_engine.h"
 #include "recording_painter.h"
-#include "instruction_sets.h"
 #include "row_kernel.h"
 #include "rule_reader.h"
 #include "rule_table.h"

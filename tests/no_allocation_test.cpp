@@ -12,8 +12,8 @@
 
 #include "cell_field.h"
 #include "changed_pixels.h"
-#include "rule_judge.h"
 #include "instruction_sets.h"
+#include "rule_judge.h"
 #include "rule_table.h"
 #include "rule_text.h"
 #include "start_state.h"

@@ -1,8 +1,6 @@
 #include "number_dialog.h"
 
-#include <stdexcept>
-
-#include "number_conversion.h"
+#include "bounded_number.h"
 
 namespace {
 
@@ -60,15 +58,7 @@ std::optional<std::int32_t> TNumberDialog::Ask(std::int32_t value) {
 }
 
 void TNumberDialog::OkButtonClick() {
-  // As the window's number fields read: a "0" in front, so an empty field is 0.
-  std::string digits = "0";
-  digits += Edit1->Text();
-  const std::int32_t value = StrToInt(digits);
-  if (value < lowest_ || value > highest_) {
-    throw std::runtime_error("O número deve estar entre " + std::to_string(lowest_) + " e " +
-                             std::to_string(highest_));
-  }
-  value_ = value;
+  value_ = ReadNumberWithin(*Edit1, "O número", lowest_, highest_);
   SetModalResult(TModalResult::Ok);
 }
 

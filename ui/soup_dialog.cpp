@@ -1,27 +1,12 @@
 #include "soup_dialog.h"
 
-#include <stdexcept>
 #include <string>
 
-#include "number_conversion.h"
+#include "bounded_number.h"
 
 namespace {
 
 constexpr int kLargestSide = 659;
-
-// A field of the dialog as the window's number fields read it (an empty field is 0), within
-// `lowest`–`highest`, or an error naming it.
-std::int32_t ReadWithin(const TEdit& field, const std::string& name, std::int32_t lowest,
-                        std::int32_t highest) {
-  std::string digits = "0";
-  digits += field.Text();
-  const std::int32_t value = StrToInt(digits);
-  if (value < lowest || value > highest) {
-    throw std::runtime_error(name + " deve estar entre " + std::to_string(lowest) + " e " +
-                             std::to_string(highest));
-  }
-  return value;
-}
 
 TFormDescription<TSoupDialog> Describe() {
   const auto label = [](TLabel* TSoupDialog::*member, const char* name, int top, const char* text) {
@@ -90,10 +75,10 @@ std::optional<tessivo::SoupSettings> TSoupDialog::Ask(const tessivo::SoupSetting
 
 void TSoupDialog::OkButtonClick() {
   tessivo::SoupSettings soup;
-  soup.densityPercent = ReadWithin(*DensityEdit, "A densidade", 0, 100);
-  const std::int32_t side = ReadWithin(*SideEdit, "O lado", 0, kLargestSide);
+  soup.densityPercent = ReadNumberWithin(*DensityEdit, "A densidade", 0, 100);
+  const std::int32_t side = ReadNumberWithin(*SideEdit, "O lado", 0, kLargestSide);
   soup.side = side == 0 ? tessivo::SoupSettings::kWholeField : side;
-  soup.seed = static_cast<std::uint64_t>(ReadWithin(*SeedEdit, "A semente", 0, 2147483647));
+  soup.seed = static_cast<std::uint64_t>(ReadNumberWithin(*SeedEdit, "A semente", 0, 2147483647));
   soup_ = soup;
   SetModalResult(TModalResult::Ok);
 }
