@@ -9,8 +9,9 @@ namespace {
 // asked for would hold.
 class JudgePainter final {
  public:
-  JudgePainter(FieldTally& tally, FateTracker& fate, std::int64_t generations)
-      : tally_(tally), fate_(fate), generations_(generations) {}
+  JudgePainter(FieldTally& tally, FateTracker& fate, std::int64_t generations,
+               const std::atomic<bool>* cancelled)
+      : tally_(tally), fate_(fate), generations_(generations), cancelled_(cancelled) {}
 
   void PaintRow(int y, const std::uint8_t*, const std::uint64_t* changes, int blocks) {
     tally_.AddRow(y, changes, blocks);
@@ -20,7 +21,9 @@ class JudgePainter final {
     tally_.AddRow(y, changes, changedBlocks);
   }
   void PresentAndYield() {}
-  bool StopRequested() const { return stop_; }
+  bool StopRequested() const {
+    return stop_ || (cancelled_ != nullptr && cancelled_->load(std::memory_order_relaxed));
+  }
   void GenerationDone() {
     ++generation_;
     changed_ = tally_.EndGeneration();
@@ -39,6 +42,7 @@ class JudgePainter final {
   FieldTally& tally_;
   FateTracker& fate_;
   std::int64_t generations_;
+  const std::atomic<bool>* cancelled_;
   std::int64_t generation_ = 0;
   std::int64_t changed_ = 0;
   bool stop_ = false;
@@ -49,13 +53,13 @@ class JudgePainter final {
 RuleJudge::RuleJudge(int width, int height) : width_(width), height_(height) {}
 
 Judgement RuleJudge::Judge(const RuleStates& rule, const StartState& start,
-                           std::int32_t generations) {
+                           std::int32_t generations, const std::atomic<bool>* cancelled) {
   rule_.AssignPatterns(rule, {});
   ApplyStartState(field_, start, width_, height_);
   tally_.Read(field_);
   fate_.Start(tally_.Bits(), 0, rule, field_.Width(), field_.Height());
 
-  JudgePainter painter(tally_, fate_, generations);
+  JudgePainter painter(tally_, fate_, generations, cancelled);
   RunCounting(field_, generations, rule_, painter);
 
   Judgement judgement;

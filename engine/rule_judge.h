@@ -13,6 +13,7 @@
 // (the generations left are a whole number of periods), so that a rule that settles costs
 // little more than its settling.
 
+#include <atomic>
 #include <cstdint>
 
 #include "cell_field.h"
@@ -41,8 +42,11 @@ class RuleJudge {
   // Judges on a field of `width` × `height` (see CellField::ResetField).
   explicit RuleJudge(int width = kMaxFieldWidth, int height = kMaxFieldHeight);
 
-  // Runs `rule` for `generations` generations (none for 0 or less) from `start`.
-  Judgement Judge(const RuleStates& rule, const StartState& start, std::int32_t generations);
+  // Runs `rule` for `generations` generations (none for 0 or less) from `start`. Another
+  // thread may end the run early through `cancelled`, which is looked at before every
+  // generation: the judgement is then cut short and worth nothing.
+  Judgement Judge(const RuleStates& rule, const StartState& start, std::int32_t generations,
+                  const std::atomic<bool>* cancelled = nullptr);
 
   // The field as it would be after the generations of the last judgement: what a thumbnail
   // shows (Cell(x, y), or Grid(SourceIndex()) for whole rows).

@@ -21,6 +21,10 @@ TApplication::TApplication(int& argc, char** argv) {
 
 TApplication::~TApplication() {
   forms_.clear();
+  {
+    const std::lock_guard lock(queueMutex_);
+    queued_.clear();
+  }
   screen_.reset();
   Screen = nullptr;
   Application = nullptr;
@@ -80,6 +84,26 @@ void TApplication::RunHandler(const std::function<void()>& handler) {
   if (handlerDepth_ == 0 && closeWhenIdle_ != nullptr) {
     std::exchange(closeWhenIdle_, nullptr)->Window().PostClose();
   }
+}
+
+void TApplication::Queue(std::function<void()> work) {
+  bool wake = false;
+  {
+    const std::lock_guard lock(queueMutex_);
+    queued_.push_back(std::move(work));
+    wake = !std::exchange(wakeAsked_, true);
+  }
+  if (wake) native::WakeMessageLoop();
+}
+
+void TApplication::RunQueued() {
+  std::vector<std::function<void()>> waiting;
+  {
+    const std::lock_guard lock(queueMutex_);
+    waiting.swap(queued_);
+    wakeAsked_ = false;
+  }
+  for (const std::function<void()>& work : waiting) RunHandler(work);
 }
 
 void TApplication::FormMade(TForm& form) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,14 @@ class TApplication {
   std::function<std::chrono::steady_clock::time_point()> OnNow;
   std::function<void(std::chrono::microseconds most)> OnWait;
 
+  // Hands `work` to the thread the windows live on, where it runs soon as an event handler:
+  // from the message loop, a run's yield or a dialog's loop. Callable from any thread; it is
+  // how work done on other threads shows its results. Work still waiting when the
+  // application ends is dropped.
+  void Queue(std::function<void()> work);
+  // The platform calls this on the windows' thread once a Queue woke it: runs what waits.
+  void RunQueued();
+
   // Runs an event handler. An exception that escapes it goes to OnException, or else to the
   // default error report, and the program carries on.
   void RunHandler(const std::function<void()>& handler);
@@ -113,6 +122,11 @@ class TApplication {
   TForm* mainForm_ = nullptr;
   TForm* closeWhenIdle_ = nullptr;
   int handlerDepth_ = 0;
+  std::mutex queueMutex_;
+  std::vector<std::function<void()>> queued_;
+  // Whether the platform has been asked to wake the windows' thread and has not yet run the
+  // queue: one wake-up serves every work queued meanwhile.
+  bool wakeAsked_ = false;
 };
 
 extern TApplication* Application;

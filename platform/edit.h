@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "control.h"
@@ -13,4 +14,10 @@ class TEdit final : public TControl {
   // The text as UTF-8.
   void SetText(const std::string& text);
   std::string Text() const;
+
+  // The user changed the text (typed, pasted, cut, undid): runs OnChange as an event handler.
+  // Text set by SetText does not.
+  void Change();
+
+  std::function<void()> OnChange;
 };

@@ -96,6 +96,7 @@ void TForm::Hide() {
     return;
   }
   Window().Hide();
+  if (OnHide) Application->RunHandler(OnHide);
 }
 
 TModalResult TForm::ShowModal() {

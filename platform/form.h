@@ -123,6 +123,8 @@ class TForm : public TControl {
   std::function<void(TKey key, TShiftState shift)> OnKeyDown;
   // Runs once the window is first on the screen.
   std::function<void()> OnShow;
+  // Runs once a window beside its owner is hidden: by its close button, by Esc, or by Hide.
+  std::function<void()> OnHide;
   std::function<void(const std::vector<std::filesystem::path>& files)> OnDropFiles;
 
  private:

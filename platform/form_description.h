@@ -57,6 +57,8 @@ struct TControlDescription {
   void (Form::*onMouseMove)(TShiftState, int, int) = nullptr;
   void (Form::*onKeyDown)(TKey, TShiftState) = nullptr;
   void (Form::*onContextPopup)(TPoint) = nullptr;
+  // An edit field's text changed by the user.
+  void (Form::*onChange)() = nullptr;
 };
 
 template <class Form>
@@ -67,6 +69,7 @@ struct TFormDescription {
   void (Form::*onResize)() = nullptr;
   void (Form::*onKeyDown)(TKey, TShiftState) = nullptr;
   void (Form::*onShow)() = nullptr;
+  void (Form::*onHide)() = nullptr;
   void (Form::*onDropFiles)(const std::vector<std::filesystem::path>&) = nullptr;
   // Parents before the controls they hold; a control lies over those before it.
   std::vector<TControlDescription<Form>> controls;
@@ -115,6 +118,11 @@ void ApplySettings(Form& form, TButton& button, const TControlDescription<Form>&
 }
 
 template <class Form>
+void ApplySettings(Form& form, TEdit& edit, const TControlDescription<Form>& description) {
+  if (auto handler = description.onChange) edit.OnChange = [&form, handler] { (form.*handler)(); };
+}
+
+template <class Form>
 void ApplySettings(Form& form, TCheckBox& box, const TControlDescription<Form>& description) {
   box.SetChecked(description.checked);
   if (auto handler = description.onClick) box.OnClick = [&form, handler] { (form.*handler)(); };
@@ -156,6 +164,7 @@ void BuildForm(Form& form, const TFormDescription<Form>& description) {
     form.OnKeyDown = [&form, handler](TKey key, TShiftState shift) { (form.*handler)(key, shift); };
   }
   if (auto handler = description.onShow) form.OnShow = [&form, handler] { (form.*handler)(); };
+  if (auto handler = description.onHide) form.OnHide = [&form, handler] { (form.*handler)(); };
   if (auto handler = description.onDropFiles) {
     form.OnDropFiles = [&form, handler](const std::vector<std::filesystem::path>& files) {
       (form.*handler)(files);

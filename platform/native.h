@@ -158,6 +158,9 @@ int RunMessageLoop(TForm& mainForm);
 void ProcessMessages();
 // Waits without using the processor until a message comes or `most` has passed.
 void WaitForMessages(std::chrono::microseconds most);
+// Makes the windows' thread call Application->RunQueued() soon, from whatever loop handles
+// its messages then; callable from any thread.
+void WakeMessageLoop();
 // The dialog that asks for a file to open or to save, over the owner; nothing when the user
 // cancels it.
 std::optional<std::filesystem::path> ChooseFile(const TFileDialogRequest& request, TForm& owner);

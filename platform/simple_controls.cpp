@@ -1,6 +1,7 @@
 // The controls that only show what they are given: each makes its native control and hands
 // its text to it.
 
+#include "application.h"
 #include "bevel.h"
 #include "edit.h"
 #include "group_box.h"
@@ -53,6 +54,12 @@ void TEdit::SetText(const std::string& text) {
 
 std::string TEdit::Text() const {
   return Native().Text();
+}
+
+void TEdit::Change() {
+  Application->RunHandler([this] {
+    if (OnChange) OnChange();
+  });
 }
 
 TStatusBar::TStatusBar(std::string name, TControl& parent) : TControl(std::move(name), &parent) {

@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "dialogs.h"
 #include "display_painter.h"
+#include "explorer_form.h"
 #include "field_picture.h"
 #include "file_dialog.h"
 #include "file_io.h"
@@ -168,6 +169,7 @@ void TForm1::BindCommands() {
   actions_.Bind(Id::RandomRule, [this] { Button1Click(); });
   actions_.Bind(Id::Mutate, [this] { MutateClick(); });
   actions_.Bind(Id::MutationSize, [this] { MutationSizeClick(); });
+  actions_.Bind(Id::Explore, [this] { ExploreClick(); });
   using tessivo::Symmetry;
   for (const auto& [id, symmetry] :
        {std::pair{Id::SymmetryNone, Symmetry::None},

@@ -37,6 +37,7 @@
 // the run command above, the field display below. The controls come from the form
 // description (Unit1_form.cpp), which also wires their events to the handlers here.
 class DisplayPainter;
+class TExplorerForm;
 class TStatisticsForm;
 
 class TForm1 : public TForm {
@@ -137,6 +138,9 @@ class TForm1 : public TForm {
   void MutateClick();
   // Asks how many orbits a mutation flips; false when the user cancels.
   bool MutationSizeClick();
+  // Regra › Explorar: shows the explorer window with a new round around the rule.
+  void ExploreClick();
+  TExplorerForm* ExplorerWindow() const { return explorerForm_.get(); }
 
   // The window's commands, as the menus and the keys reach them.
   const TActionList& Actions() const { return actions_; }
@@ -211,6 +215,7 @@ class TForm1 : public TForm {
   bool paused_ = false;
   bool stepRequested_ = false;
   std::unique_ptr<TStatisticsForm> statisticsForm_;
+  std::unique_ptr<TExplorerForm> explorerForm_;
   std::chrono::steady_clock::time_point statisticsShownAt_;
   // The file of the pattern start state, as the settings remember it.
   std::filesystem::path startPatternFile_;

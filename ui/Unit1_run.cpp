@@ -13,6 +13,7 @@
 #include "counting_run.h"
 #include "dialogs.h"
 #include "display_painter.h"
+#include "explorer_form.h"
 #include "file_dialog.h"
 #include "pattern_file.h"
 #include "run_painter.h"
@@ -316,7 +317,8 @@ void TForm1::StatisticsClick() {
 }
 
 TForm1::~TForm1() {
-  // The statistics window is the main window's own, and goes first.
+  // The statistics and explorer windows are the main window's own, and go first.
+  explorerForm_.reset();
   statisticsForm_.reset();
 }
 
@@ -332,8 +334,12 @@ constexpr const char* kSeedKey = "sopa.semente";
 }  // namespace
 
 const std::vector<std::string>& TForm1::RememberedSettings() {
-  static const std::vector<std::string> keys{kSpeedKey,   kStartKey, kPatternKey,
-                                             kDensityKey, kSideKey,  kSeedKey};
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> all{kSpeedKey,   kStartKey, kPatternKey,
+                                 kDensityKey, kSideKey,  kSeedKey};
+    for (const std::string& key : TExplorerForm::RememberedSettings()) all.push_back(key);
+    return all;
+  }();
   return keys;
 }
 

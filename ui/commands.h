@@ -43,6 +43,7 @@ enum class TCommandId {
   RandomRule,
   Mutate,
   MutationSize,
+  Explore,
   SymmetryNone,
   SymmetryRotations,
   SymmetryRotationsAndReflections,

@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 
+#include "application.h"
 #include "form.h"
 #include "qt_accessible.h"
 #include "qt_control.h"
@@ -62,6 +63,17 @@ void native::WaitForMessages(std::chrono::microseconds most) {
   wake.start(static_cast<int>(std::clamp<std::chrono::microseconds::rep>(
       (most.count() + 999) / 1000, 0, std::numeric_limits<int>::max())));
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void native::WakeMessageLoop() {
+  // A queued call is an event posted to the application object, which lives on the windows'
+  // thread; posting is safe from any thread, and it ends a WaitForMessages.
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [] {
+        if (Application != nullptr) Application->RunQueued();
+      },
+      Qt::QueuedConnection);
 }
 
 TModalResult native::ShowMessageBox(const std::string& title, const std::string& text,

@@ -179,8 +179,11 @@ class LineEdit final : public QLineEdit {
 
 class EditControl final : public QtControl {
  public:
-  explicit EditControl(QWidget* parent)
-      : QtControl(new LineEdit(parent)), edit_(static_cast<QLineEdit*>(Widget())) {}
+  EditControl(TEdit& edit, QWidget* parent)
+      : QtControl(new LineEdit(parent)), edit_(static_cast<QLineEdit*>(Widget())) {
+    // textEdited: the user's changes only, not setText's.
+    QObject::connect(edit_, &QLineEdit::textEdited, [&edit] { edit.Change(); });
+  }
   void SetText(const std::string& text) override { edit_->setText(FromUtf8(text)); }
   std::string Text() const override { return ToUtf8(edit_->text()); }
 
@@ -306,8 +309,8 @@ std::unique_ptr<NativeControl> CreateButton(TButton& button, NativeControl& pare
   return std::make_unique<ButtonControl>(button, ContainerOf(parent));
 }
 
-std::unique_ptr<NativeControl> CreateEdit(TEdit&, NativeControl& parent) {
-  return std::make_unique<EditControl>(ContainerOf(parent));
+std::unique_ptr<NativeControl> CreateEdit(TEdit& edit, NativeControl& parent) {
+  return std::make_unique<EditControl>(edit, ContainerOf(parent));
 }
 
 std::unique_ptr<NativeCheckBox> CreateCheckBox(TCheckBox& box, NativeControl& parent) {

@@ -4,8 +4,10 @@
 #include "win32_application.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
+#include "application.h"
 #include "form.h"
 #include "win32_keyboard.h"
 #include "win32_window.h"
@@ -22,6 +24,31 @@ bool IsKeyPress(const MSG& message) {
   constexpr LPARAM kAltHeld = LPARAM{1} << 29;
   return message.message == WM_KEYDOWN ||
          (message.message == WM_SYSKEYDOWN && !(message.lParam & kAltHeld));
+}
+
+// A message-only window that work queued from other threads wakes (TApplication::Queue): a
+// message posted to a window reaches it from every loop, a dialog's and a message box's too,
+// where a message posted to the thread would be lost.
+constexpr wchar_t kWakeClass[] = L"TessivoWake";
+constexpr UINT kWakeMessage = WM_APP + 0x31;
+std::atomic<HWND> wakeWindow{nullptr};
+
+LRESULT CALLBACK WakeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kWakeMessage) {
+    if (Application != nullptr) Application->RunQueued();
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void MakeWakeWindow() {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = WakeWindowProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = kWakeClass;
+  RegisterClassW(&windowClass);
+  wakeWindow = CreateWindowExW(0, kWakeClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace
@@ -52,10 +79,16 @@ void native::StartApplication(int&, char**) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   RegisterWindowClasses();
+  MakeWakeWindow();
 }
 
 void native::StopApplication() {
   SetApplicationBusy(false);
+  if (const HWND window = wakeWindow.exchange(nullptr)) DestroyWindow(window);
+}
+
+void native::WakeMessageLoop() {
+  if (const HWND window = wakeWindow.load()) PostMessageW(window, kWakeMessage, 0, 0);
 }
 
 // Windows shows each form's own caption in the task bar; the title heads the error box,

@@ -136,9 +136,22 @@ class ButtonControl final : public Win32Control {
 
 class EditControl final : public Win32Control {
  public:
-  explicit EditControl(NativeControl& parent) {
+  EditControl(TEdit& edit, NativeControl& parent) : edit_(edit) {
     Attach(CreateChild(L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parent), true);
   }
+  // EN_CHANGE comes for SetWindowText too; only the user's changes are the edit's.
+  void SetText(const std::string& text) override {
+    settingText_ = true;
+    Win32Control::SetText(text);
+    settingText_ = false;
+  }
+  void Notified(WORD code) override {
+    if (code == EN_CHANGE && !settingText_) edit_.Change();
+  }
+
+ private:
+  TEdit& edit_;
+  bool settingText_ = false;
 };
 
 // A status bar in simple mode: one text across its whole width, at the place the form
@@ -212,8 +225,8 @@ std::unique_ptr<NativeControl> CreateButton(TButton& button, NativeControl& pare
   return std::make_unique<ButtonControl>(button, parent);
 }
 
-std::unique_ptr<NativeControl> CreateEdit(TEdit&, NativeControl& parent) {
-  return std::make_unique<EditControl>(parent);
+std::unique_ptr<NativeControl> CreateEdit(TEdit& edit, NativeControl& parent) {
+  return std::make_unique<EditControl>(edit, parent);
 }
 
 std::unique_ptr<NativeCheckBox> CreateCheckBox(TCheckBox& box, NativeControl& parent) {

@@ -488,6 +488,35 @@ case_menus() {
   close_and_expect_success 30
 }
 
+# Regra › Explorar from the keyboard: Ctrl+E shows the explorer beside the window, a click on
+# its second candidate makes that candidate the editor's rule (a click on one not judged yet
+# does nothing, so it is clicked until the rule changes), Esc closes the explorer, and one
+# Editar › Desfazer gives the rule from before.
+case_explore() {
+  check_fresh_window
+  for pattern in 5 16; do app_click "$(editor_cell_x $pattern)" "$(editor_cell_y $pattern)"; done
+  wait_editor_cells 5 16
+  xdotool key --clearmodifiers ctrl+e
+  wait_for_window_named '^Explorar$' 30
+  local explorer=$FOUND_WINDOW deadline=$((SECONDS + 60))
+  note "Ctrl+E showed the explorer (window $explorer)"
+  app_capture "$WORK/editor-now.png"
+  while [ "$(editor_cells_shown "$WORK/editor-now.png" | xargs)" = "5 16" ]; do
+    ((SECONDS < deadline)) || fail "a click on the explorer's second candidate did not change the rule"
+    xdotool mousemove --window "$explorer" 270 85 click 1
+    sleep 0.2
+    app_capture "$WORK/editor-now.png"
+  done
+  note "a click on the second candidate made it the editor's rule: $(editor_cells_shown "$WORK/editor-now.png" | xargs)"
+  xdotool key --clearmodifiers Escape
+  wait_for_no_window_named '^Explorar$' 30
+  note "Esc closed the explorer"
+  app_menu e d
+  wait_editor_cells 5 16
+  note "Editar › Desfazer gave back the rule from before, in one step"
+  close_and_expect_success 30
+}
+
 case_drive() {
   local expectedDisplay=$1
   # A rule symmetric under the square's rotations and reflections: from the one live cell it
@@ -580,7 +609,7 @@ case_drive() {
 
 if ! (return 0 2>/dev/null); then
   set -euo pipefail
-  [ $# -eq 3 ] || { echo "usage: $0 start|drive|menus PROGRAM EXPECTED_DISPLAY" >&2; exit 2; }
+  [ $# -eq 3 ] || { echo "usage: $0 start|drive|menus|explore PROGRAM EXPECTED_DISPLAY" >&2; exit 2; }
   case_name=$1 program=$2 expected=$3
   [ -x "$program" ] || fail "no program at $program"
   [ -x "$expected" ] || fail "no expected_display at $expected"
@@ -592,7 +621,8 @@ if ! (return 0 2>/dev/null); then
     start) case_start ;;
     drive) case_drive "$expected" ;;
     menus) case_menus ;;
-    *) fail "unknown case $case_name (start, drive or menus)" ;;
+    explore) case_explore ;;
+    *) fail "unknown case $case_name (start, drive, menus or explore)" ;;
   esac
   note "PASS: $case_name"
 fi

@@ -1,0 +1,70 @@
+#pragma once
+
+// A page of candidate rules judged side by side, as the rule-space explorer shows them: each
+// run on its own field from the same start state, on as many threads as asked, and handed
+// over with its thumbnail as soon as it is done, while the others go on.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "rule_judge.h"
+#include "rule_table.h"
+#include "start_state.h"
+#include "thumbnail.h"
+
+namespace tessivo {
+
+struct JudgedCandidate {
+  // The candidate's place in the page.
+  std::size_t index = 0;
+  Judgement judgement;
+  Thumbnail thumbnail;
+  // Why the candidate could not be judged (no memory for its field); empty when it was.
+  std::string error;
+};
+
+class GalleryJudging {
+ public:
+  // Runs on a judging thread, once for each candidate judged whole, in the order they end;
+  // never after Cancel has returned.
+  using Handover = std::function<void(JudgedCandidate)>;
+
+  // Starts judging `rules` for `generations` generations from `start` on `threads` threads
+  // (at least 1, at most one per rule), thumbnails at `thumbnailScale` (see ThumbnailOf).
+  GalleryJudging(std::vector<RuleStates> rules, StartState start, std::int32_t generations,
+                 int threads, int thumbnailScale, Handover handover);
+  // Cancels.
+  ~GalleryJudging();
+  GalleryJudging(const GalleryJudging&) = delete;
+  GalleryJudging& operator=(const GalleryJudging&) = delete;
+
+  // Stops: the runs end before their next generation, and what is not handed over yet never
+  // is. Returns once every judging thread has ended.
+  void Cancel();
+  // Waits until every candidate is handed over, or the judging is cancelled.
+  void Wait();
+
+  int Threads() const { return static_cast<int>(threads_.size()); }
+
+ private:
+  void Judge();
+
+  const std::vector<RuleStates> rules_;
+  const StartState start_;
+  const std::int32_t generations_;
+  const int thumbnailScale_;
+  const Handover handover_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<bool> cancelled_{false};
+  std::vector<std::thread> threads_;
+};
+
+// How many threads judge a page when nobody says: one per core the machine has.
+int GalleryThreads();
+
+}  // namespace tessivo

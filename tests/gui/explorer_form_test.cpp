@@ -1,0 +1,206 @@
+// The explorer window: Ctrl+E shows a page of candidates around the editor's rule, each the
+// engine's own judgement and thumbnail of its rule; a click, or Enter on the candidate the
+// arrows moved to, takes it as one undo step; "Outra rodada" pages around the rule taken;
+// random pages follow Percentual; and a change of settings or a close cancels a round whose
+// runs would go on for hours, so that nothing of it ever shows.
+
+#include "explorer_form.h"
+
+#include <cstdint>
+#include <string>
+
+#include "clipboard.h"
+#include "commands.h"
+#include "fate.h"
+#include "rule_judge.h"
+#include "rule_text.h"
+#include "symmetry.h"
+#include "thumbnail.h"
+#include "window_fixture.h"
+
+namespace tessivo::testing {
+namespace {
+
+// How many orbits of `symmetry` two rules differ in, or −1 when either is not symmetric.
+int OrbitsApart(const RuleStates& a, const RuleStates& b, Symmetry symmetry) {
+  if (!IsSymmetric(a, symmetry) || !IsSymmetric(b, symmetry)) return -1;
+  int apart = 0;
+  for (int orbit = 0; orbit < OrbitCount(symmetry); ++orbit) {
+    const int pattern = OrbitPatterns(orbit, symmetry).front();
+    apart += a[static_cast<std::size_t>(pattern)] != b[static_cast<std::size_t>(pattern)];
+  }
+  return apart;
+}
+
+class ExplorerFormTest : public WindowTest {
+ protected:
+  TExplorerForm& Explorer() { return *form->ExplorerWindow(); }
+
+  // Opens the explorer as a user does, and waits for its page.
+  void OpenAndWait() {
+    form->Actions().Execute(TCommandId::Explore);
+    ASSERT_NE(form->ExplorerWindow(), nullptr);
+    WaitForPage();
+  }
+
+  void WaitForPage() {
+    ASSERT_TRUE(driver->WaitUntil([this] { return Explorer().Pending() == 0; }, 120000))
+        << Explorer().ProgressLabel->Caption();
+  }
+
+  // Every candidate shows what the engine alone finds for its rule: its judgement, its
+  // labels, and its thumbnail's pixels.
+  void ExpectPageJudgedAlone(std::int32_t generations) {
+    RuleJudge alone;
+    for (int index = 0; index < TExplorerForm::kCandidates; ++index) {
+      SCOPED_TRACE("candidate " + std::to_string(index + 1));
+      const auto& judged = Explorer().Judged(index);
+      ASSERT_TRUE(judged.has_value());
+      const Judgement expected = alone.Judge(
+          Explorer().Candidates()[static_cast<std::size_t>(index)], StartState{}, generations);
+      EXPECT_EQ(judged->judgement.fate, expected.fate);
+      EXPECT_EQ(judged->judgement.population, expected.population);
+      EXPECT_EQ(judged->judgement.computed, expected.computed);
+      EXPECT_EQ(Explorer().FateLabels()[static_cast<std::size_t>(index)]->Caption(),
+                FateText(expected.fate));
+      EXPECT_EQ(Explorer().ScoreLabels()[static_cast<std::size_t>(index)]->Caption().rfind(
+                    "Interesse ", 0),
+                0u);
+      const Thumbnail thumbnail = ThumbnailOf(alone.Field(), TExplorerForm::kThumbnailScale);
+      ASSERT_EQ(judged->thumbnail, thumbnail);
+      TImage& shown = *Explorer().Thumbnails()[static_cast<std::size_t>(index)];
+      for (int y = 0; y < thumbnail.height; y += 7) {
+        for (int x = 0; x < thumbnail.width; x += 5) {
+          const TColor grey = 0xFFu - thumbnail.At(x, y);
+          ASSERT_EQ(ColourAt(shown, x + 1, y + 1), grey << 16 | grey << 8 | grey) << x << ", " << y;
+        }
+      }
+    }
+  }
+
+  void TakeRuleFromText(const std::string& text) {
+    Clipboard()->SetAsText(text);
+    form->Actions().Execute(TCommandId::PasteRule);
+  }
+};
+
+TEST_F(ExplorerFormTest, CtrlEShowsTheRuleFirstAndMutationsOfItUnderTheSymmetryLock) {
+  TakeRuleFromText("B3/S23");
+  form->Actions().Execute(TCommandId::SymmetryRotationsAndReflections);
+  driver->Type(*form->Edit1, "40");
+  driver->PressKey('E', ssCtrl);
+  ASSERT_NE(form->ExplorerWindow(), nullptr);
+  EXPECT_TRUE(Explorer().Visible());
+  WaitForPage();
+  EXPECT_EQ(Explorer().ProgressLabel->Caption(), "Pronto: 16 candidatos");
+
+  const RuleStates life = ReadRuleText("B3/S23").Value();
+  ASSERT_EQ(Explorer().Candidates().size(), 16u);
+  EXPECT_EQ(Explorer().Candidates()[0], life);
+  for (std::size_t index = 1; index < 16; ++index) {
+    EXPECT_EQ(OrbitsApart(Explorer().Candidates()[index], life, Symmetry::RotationsAndReflections),
+              3)
+        << "candidate " << index + 1;
+  }
+  ExpectPageJudgedAlone(40);
+  // Life from one cell dies at once; a screen reader hears it with the score.
+  EXPECT_EQ(Explorer().CandidateName(0),
+            "Candidato 1 de 16, a regra de partida: Extinto na geração 1, interesse 0,00");
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ExplorerFormTest, AClickOrEnterTakesACandidateAsOneUndoStepAndAnotherRoundGoesOnFromIt) {
+  TakeRuleFromText("B3/S23");
+  driver->Type(*form->Edit1, "30");
+  OpenAndWait();
+  const RuleStates start = form->Rule().Patterns();
+
+  driver->MouseClick(*Explorer().Thumbnails()[4], mbLeft, {20, 20});
+  EXPECT_EQ(form->Rule().Patterns(), Explorer().Candidates()[4]);
+  EXPECT_EQ(Explorer().FocusedCandidate(), 4);
+  EXPECT_NE(Explorer().CandidateName(4).find(", a regra do editor"), std::string::npos);
+  form->Actions().Execute(TCommandId::Undo);
+  EXPECT_EQ(form->Rule().Patterns(), start);
+  form->Actions().Execute(TCommandId::Redo);
+  EXPECT_EQ(form->Rule().Patterns(), Explorer().Candidates()[4]);
+  form->Actions().Execute(TCommandId::Undo);
+
+  // From candidate 5 the arrows go right twice and down once: candidate 11.
+  for (const TKey key : {vkRight, vkRight, vkDown}) driver->PressKey(key, 0);
+  EXPECT_EQ(Explorer().FocusedCandidate(), 10);
+  EXPECT_EQ(driver->FocusedControl(Explorer()), Explorer().Thumbnails()[10]);
+  driver->PressEnter();
+  const RuleStates taken = Explorer().Candidates()[10];
+  EXPECT_EQ(form->Rule().Patterns(), taken);
+  // Taking the rule the editor has already is no new step.
+  driver->PressKey(vkSpace, 0);
+  form->Actions().Execute(TCommandId::Undo);
+  EXPECT_EQ(form->Rule().Patterns(), start);
+  form->Actions().Execute(TCommandId::Redo);
+
+  driver->Click(*Explorer().AnotherRoundButton);
+  WaitForPage();
+  EXPECT_EQ(Explorer().Candidates()[0], taken);
+  for (std::size_t index = 1; index < 16; ++index) {
+    EXPECT_EQ(OrbitsApart(Explorer().Candidates()[index], taken, Symmetry::None), 3);
+  }
+  ExpectPageJudgedAlone(30);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ExplorerFormTest, RandomPagesFollowPercentualAndTheSettingIsRemembered) {
+  driver->Type(*form->Edit2, "0");
+  driver->Type(*form->Edit1, "5");
+  OpenAndWait();
+  driver->MouseClick(*Explorer().RandomBox, mbLeft, {6, 8});
+  ASSERT_TRUE(Explorer().RandomBox->Checked());
+  EXPECT_FALSE(Explorer().FlipsEdit->Enabled());
+  WaitForPage();
+  // At 0 % every random rule is the empty one.
+  for (std::size_t index = 1; index < 16; ++index) {
+    EXPECT_EQ(Explorer().Candidates()[index], RuleStates{}) << "candidate " << index + 1;
+  }
+  ExpectPageJudgedAlone(5);
+  EXPECT_TRUE(TSettings().ReadBool("explorador.aleatorias", false));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ExplorerFormTest, NewSettingsOrAClosedWindowCancelARoundThatWouldTakeHours) {
+  // The parity of the nine cells, for two thousand million generations: only a cancelled
+  // round lets this test end.
+  TakeRuleFromText("B1357/S02468");
+  driver->Type(*form->Edit1, "2000000000");
+  form->Actions().Execute(TCommandId::Explore);
+  ASSERT_NE(form->ExplorerWindow(), nullptr);
+  EXPECT_GT(Explorer().Pending(), 0);
+
+  // A new number of flips is a new round, with the Interações of now.
+  driver->Type(*form->Edit1, "12");
+  driver->Type(*Explorer().FlipsEdit, "5");
+  WaitForPage();
+  for (std::size_t index = 1; index < 16; ++index) {
+    EXPECT_EQ(
+        OrbitsApart(Explorer().Candidates()[index], Explorer().Candidates()[0], Symmetry::None), 5);
+  }
+  // Whatever the first round had finished is gone: every candidate is this round's.
+  ExpectPageJudgedAlone(12);
+
+  // A number out of range is no setting: the page stays.
+  const std::vector<RuleStates> page = Explorer().Candidates();
+  driver->Type(*Explorer().FlipsEdit, "0");
+  EXPECT_EQ(Explorer().Candidates(), page);
+  EXPECT_EQ(Explorer().Pending(), 0);
+
+  driver->Type(*form->Edit1, "2000000000");
+  driver->Type(*Explorer().FlipsEdit, "4");
+  EXPECT_GT(Explorer().Pending(), 0);
+  driver->Close(Explorer());
+  ASSERT_TRUE(driver->WaitUntil([this] { return !Explorer().Visible(); }));
+  EXPECT_EQ(Explorer().Pending(), 0);
+  EXPECT_EQ(Explorer().ProgressLabel->Caption().rfind("Interrompido: ", 0), 0u)
+      << Explorer().ProgressLabel->Caption();
+  EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+}  // namespace tessivo::testing

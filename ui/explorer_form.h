@@ -1,0 +1,129 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "button.h"
+#include "check_box.h"
+#include "edit.h"
+#include "form.h"
+#include "gallery_judging.h"
+#include "image.h"
+#include "label.h"
+#include "rule_table.h"
+#include "start_state.h"
+#include "symmetry.h"
+
+// What a round of the explorer starts from: the main window's rule, symmetry lock, start
+// state, Interações and Percentual as they are when the round starts.
+struct ExplorerInputs {
+  tessivo::RuleStates rule{};
+  tessivo::Symmetry symmetry = tessivo::Symmetry::None;
+  tessivo::StartState start{};
+  std::int32_t generations = 0;
+  int densityPercent = 50;
+};
+
+// Regra › Explorar: a page of 4 × 4 candidate rules beside the main window, each shown as a
+// thumbnail of its field after Interações generations from the start state, labelled with its
+// fate and interest score. The first is the rule the round started from; the others are
+// mutations of it (as many orbits flipped as the window says, under the symmetry lock) or, with
+// "Regras aleatórias", random rules at Percentual's density. They are judged on every core and
+// each shows as soon as it is done.
+//
+// A click on a candidate, or Enter or Space on the one with the focus (the arrows move it),
+// makes it the editor's rule, as one undo step; "Outra rodada" makes a page around the
+// editor's rule. Closing the window (or Esc) hides it and cancels what is still being judged,
+// as does a change of its settings, which starts a new round.
+class TExplorerForm : public TForm {
+ public:
+  static constexpr int kColumns = 4;
+  static constexpr int kRows = 4;
+  static constexpr int kCandidates = kColumns * kRows;
+  // A thumbnail pixel stands for 4 × 4 cells: 165 × 90 for the 660 × 358 field.
+  static constexpr int kThumbnailScale = 4;
+  static constexpr int kMostFlips = 32;
+
+  using InputSource = std::function<ExplorerInputs()>;
+  using RuleTaker = std::function<void(const tessivo::RuleStates& rule)>;
+
+  // The names under which the window keeps its settings between sessions.
+  static const std::vector<std::string>& RememberedSettings();
+
+  // `inputs` is asked as each round starts; `take` makes a candidate the editor's rule.
+  TExplorerForm(TForm& owner, InputSource inputs, RuleTaker take);
+  ~TExplorerForm() override;
+
+  // Shows the window beside its owner and starts a round; a window already shown only comes
+  // to the front.
+  void ShowBeside();
+  // A new page around the editor's rule, in place of whatever is still being judged.
+  void NewRound();
+  // Stops judging; the candidates judged so far stay on the page.
+  void CancelRound();
+
+  // The page: each candidate's rule, and its judgement once it is shown.
+  const std::vector<tessivo::RuleStates>& Candidates() const { return candidates_; }
+  const std::optional<tessivo::JudgedCandidate>& Judged(int index) const;
+  // Candidates of this round not shown yet (0 once every one is, or the round was cancelled
+  // or none was made).
+  int Pending() const;
+  // What a screen reader says of a candidate: "Candidato 3 de 16: Estável desde a geração 40,
+  // interesse 0,21".
+  std::string CandidateName(int index) const;
+  // The candidate with the keyboard focus within the page.
+  int FocusedCandidate() const { return focused_; }
+
+  // Makes candidate `index` the editor's rule (nothing for one not judged yet or the rule the
+  // editor already has).
+  void TakeCandidate(int index);
+  // Moves the page's focus to candidate `index` (within the page).
+  void FocusCandidate(int index);
+
+  TCheckBox* RandomBox = nullptr;
+  TLabel* FlipsLabel = nullptr;
+  TEdit* FlipsEdit = nullptr;
+  TButton* AnotherRoundButton = nullptr;
+  TLabel* ProgressLabel = nullptr;
+  const std::array<TImage*, kCandidates>& Thumbnails() const { return thumbnails_; }
+  const std::array<TLabel*, kCandidates>& FateLabels() const { return fateLabels_; }
+  const std::array<TLabel*, kCandidates>& ScoreLabels() const { return scoreLabels_; }
+
+  void RandomBoxClick();
+  void FlipsEditChange();
+  void AnotherRoundButtonClick();
+  void FormKeyDown(TKey key, TShiftState shift);
+  void FormHide();
+
+ private:
+  void MakeCandidateControls();
+  // The flips the field asks for, or nothing while it holds no number from 1 to 32.
+  std::optional<int> FlipsAsked() const;
+  void StartRound(const ExplorerInputs& inputs);
+  void ShowJudged(tessivo::JudgedCandidate judged);
+  void ShowCandidate(int index);
+  void ShowProgress();
+  void ThumbnailKeyDown(int index, TKey key, TShiftState shift);
+
+  InputSource inputs_;
+  RuleTaker take_;
+  std::array<TImage*, kCandidates> thumbnails_{};
+  std::array<TLabel*, kCandidates> fateLabels_{};
+  std::array<TLabel*, kCandidates> scoreLabels_{};
+  std::vector<tessivo::RuleStates> candidates_;
+  std::vector<std::optional<tessivo::JudgedCandidate>> judged_;
+  // The rule the editor got from the page last, outlined while the page shows it.
+  std::optional<tessivo::RuleStates> taken_;
+  int focused_ = 0;
+  // Each round has its number: what a judging thread hands over for an earlier one is dropped.
+  std::uint64_t round_ = 0;
+  std::uint64_t seed_ = 0;
+  std::unique_ptr<tessivo::GalleryJudging> judging_;
+  // Handed-over work waiting on the application's queue checks that the window still lives.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
