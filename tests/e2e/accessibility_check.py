@@ -9,6 +9,7 @@ Keys and clicks go to it through xdotool, as a person's would. Every wait polls 
 generous bound; no verdict depends on how fast the machine is.
 """
 
+import re
 import subprocess
 import sys
 import time
@@ -371,4 +372,45 @@ status_heard(lambda text: text == "Pronto", "'Pronto' at a run's end")
 listen_until(lambda events: description_of(display) == "Geração 30 de 30",
              "the display's 'Geração 30 de 30'")
 note("a run's end is heard: 'Pronto', and the display says 'Geração 30 de 30'")
+
+# ---- the explorer: its candidates, each named with its fate and score ----
+
+CANDIDATE = re.compile(r"Candidato (\d+) de 16(, a regra de partida)?: (.+), interesse (\d,\d\d)"
+                       r"(, a regra do editor)?$")
+
+
+def focused_named(pattern, what):
+    """Waits for the focus to be on an object whose name matches, now or by a later name."""
+    def found(events):
+        for event in events:
+            if event.type in ("focus:", "object:property-change:accessible-name"):
+                name = safe_name(event.source)
+                if pattern.match(name) and state_of(event.source).contains(pyatspi.STATE_FOCUSED):
+                    return name
+        return None
+
+    return listen_until(found, what)
+
+
+heard.clear()
+key("ctrl+e")
+explorer = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Explorar$"],
+                          check=True, capture_output=True, text=True, timeout=TIMEOUT).stdout.split()[0]
+# The keys go where the pointer is, as the window manager gives the focus.
+xdotool("mousemove", "--window", explorer, "300", "20")
+first = focused_named(CANDIDATE, "the first candidate, focused, named with its fate and score")
+check(CANDIDATE.match(first).group(1) == "1" and CANDIDATE.match(first).group(2),
+      f"the explorer opens on {first!r}")
+note(f"Ctrl+E: the explorer's focus is on {first!r}")
+heard.clear()
+key("Right")
+second = focused_named(CANDIDATE, "the second candidate after Right")
+check(CANDIDATE.match(second).group(1) == "2", f"after Right the focus is on {second!r}")
+heard.clear()
+key("Return")
+taken = focused_named(re.compile(r"Candidato 2 de 16: .+, a regra do editor$"),
+                      "the second candidate named as the editor's rule after Enter")
+note(f"Right, then Enter: {taken!r}")
+key("Escape")
+
 print("PASS: accessibility")

@@ -172,6 +172,23 @@ def check(transcript, window, client_top):
     said = step(lambda: (at(RANDOM_BUTTON), key("Tab")), ["Interações"],
                 "the focus moved right after Aleatório")
     note(f"Aleatório, then Tab at once: {said}")
+
+    # The explorer: each candidate is read with its fate and score.
+    def open_explorer():
+        key("ctrl+e")
+        explorer = subprocess.run(
+            ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Explorar$"],
+            check=True, capture_output=True, text=True, timeout=TIMEOUT).stdout.split()[0]
+        # The keys go where the pointer is, as the window manager gives the focus.
+        xdotool("mousemove", "--window", explorer, "300", "20")
+
+    said = step(open_explorer, ["Explorar", "Candidato 1 de 16"], "the explorer on Ctrl+E")
+    note(f"Ctrl+E: {said}")
+    said = step(lambda: key("Right"),
+                [lambda line: re.search(r"Candidato 2 de 16: .+, interesse \d,\d\d", line)],
+                "the second candidate, with its fate and score, after Right")
+    note(f"Right in the explorer: {said}")
+    key("Escape")
     print("PASS: what Orca says")
 
 

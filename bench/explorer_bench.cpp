@@ -1,0 +1,128 @@
+// How long the explorer's page of 16 candidates takes: judged one after another by one judge
+// (with their thumbnails), and judged as the explorer judges them, on one thread a core, each
+// taking the next candidate when done and handing it over as it ends. The page is the
+// explorer's own: a rule and 15 mutations of it (3 orbits flipped), from a soup (40 %,
+// 100 × 100 cells) for 300 generations. From one run the program prints the page's time on
+// every core against the serial time divided by the cores: at most 1.2 is the target.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "gallery_judging.h"
+#include "rule_candidates.h"
+#include "rule_judge.h"
+#include "start_state.h"
+#include "thumbnail.h"
+
+namespace tessivo::bench {
+namespace {
+
+constexpr std::int32_t kGenerations = 300;
+constexpr int kScale = 4;
+
+std::vector<RuleStates> Page() {
+  // A random rule at 50 % from a fixed seed, which boils from a soup; mutations of it boil,
+  // settle or die out, as the pages a user sees do.
+  CandidateRecipe random;
+  const RuleStates around = CandidateRule(random, 29, 0);
+  CandidateRecipe mutations;
+  mutations.around = around;
+  mutations.flips = 3;
+  std::vector<RuleStates> page{around};
+  for (std::uint64_t index = 0; index < 15; ++index)
+    page.push_back(CandidateRule(mutations, 5, index));
+  return page;
+}
+
+StartState Soup() {
+  StartState start;
+  start.kind = StartState::Kind::kSoup;
+  start.soup = {40, 100, 1};
+  return start;
+}
+
+void OneAfterAnother(benchmark::State& state) {
+  const std::vector<RuleStates> page = Page();
+  const StartState start = Soup();
+  RuleJudge judge;
+  for (auto _ : state) {
+    for (const RuleStates& rule : page) {
+      benchmark::DoNotOptimize(judge.Judge(rule, start, kGenerations));
+      benchmark::DoNotOptimize(ThumbnailOf(judge.Field(), kScale));
+    }
+  }
+}
+
+void EveryCore(benchmark::State& state) {
+  const std::vector<RuleStates> page = Page();
+  const StartState start = Soup();
+  for (auto _ : state) {
+    std::mutex mutex;
+    std::vector<JudgedCandidate> handed;
+    GalleryJudging judging(page, start, kGenerations, GalleryThreads(), kScale,
+                           [&](JudgedCandidate judged) {
+                             const std::lock_guard lock(mutex);
+                             handed.push_back(std::move(judged));
+                           });
+    judging.Wait();
+    benchmark::DoNotOptimize(handed.data());
+  }
+}
+
+// Shows the runs and keeps each benchmark's fastest repetition in real time.
+class WallTimes final : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
+  void Finalize() override { display_->Finalize(); }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    display_->ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      const auto [it, inserted] =
+          fastest.try_emplace(run.run_name.str(), run.GetAdjustedRealTime());
+      if (!inserted) it->second = std::min(it->second, run.GetAdjustedRealTime());
+    }
+  }
+  std::map<std::string, double> fastest;
+
+ private:
+  benchmark::BenchmarkReporter* display_ = benchmark::CreateDefaultDisplayReporter();
+};
+
+}  // namespace
+}  // namespace tessivo::bench
+
+int main(int argc, char** argv) {
+  using namespace tessivo::bench;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RegisterBenchmark("page/one_after_another", OneAfterAnother)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(2);
+  benchmark::RegisterBenchmark("page/every_core", EveryCore)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(2);
+  WallTimes times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  const int cores = tessivo::GalleryThreads();
+  const double serial = times.fastest["page/one_after_another"];
+  const double parallel = times.fastest["page/every_core"];
+  const double ideal = serial / cores;
+  std::printf("\nthe explorer's page of 16 (%d generations each, real time, fastest repetition):\n",
+              kGenerations);
+  std::printf(
+      "one after another %.1f ms; on %d cores %.1f ms = %.2f x (one after another / cores), "
+      "target <= 1.2 x %s\n",
+      serial, cores, parallel, ideal > 0 ? parallel / ideal : 0.0,
+      ideal > 0 && parallel / ideal <= 1.2 ? "met" : "MISSED");
+  benchmark::Shutdown();
+  return 0;
+}
