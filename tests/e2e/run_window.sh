@@ -496,10 +496,16 @@ case_explore() {
   check_fresh_window
   for pattern in 5 16; do app_click "$(editor_cell_x $pattern)" "$(editor_cell_y $pattern)"; done
   wait_editor_cells 5 16
+  # Off the editor, whose tip would cover the picture the check reads; the keys go to the
+  # window under the pointer.
+  app_move 400 40
   xdotool key --clearmodifiers ctrl+e
   wait_for_window_named '^Explorar$' 30
   local explorer=$FOUND_WINDOW deadline=$((SECONDS + 60))
   note "Ctrl+E showed the explorer (window $explorer)"
+  # The screen has no room for both side by side: the explorer goes to its bottom-left corner,
+  # off the rule editor, whose picture the check reads.
+  xdotool windowmove --sync "$explorer" 0 $((SCREEN_HEIGHT - 640))
   app_capture "$WORK/editor-now.png"
   while [ "$(editor_cells_shown "$WORK/editor-now.png" | xargs)" = "5 16" ]; do
     ((SECONDS < deadline)) || fail "a click on the explorer's second candidate did not change the rule"

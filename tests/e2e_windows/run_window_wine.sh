@@ -436,7 +436,7 @@ case_cmdline() {
 # Sourced instead of run (as scripts/screenshot.sh does), it only defines the helpers.
 if ! (return 0 2>/dev/null); then
   set -euo pipefail
-  [ $# -eq 5 ] || { echo "usage: $0 start|drive|error|keys|accessible|save|open|clipboard|png|cmdline|menus PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX" >&2; exit 2; }
+  [ $# -eq 5 ] || { echo "usage: $0 start|drive|error|keys|accessible|save|open|clipboard|png|cmdline|menus|explore PROGRAM.exe EXPECTED_DISPLAY WINE_RUN PREFIX" >&2; exit 2; }
   case_name=$1 program=$2 EXPECTED=$3 WINE_RUN=$4 PREFIX=$5
   [ -f "$program" ] || fail "no program at $program"
   [ -x "$EXPECTED" ] || fail "no expected_display at $EXPECTED"
@@ -468,7 +468,8 @@ if ! (return 0 2>/dev/null); then
     png) case_png ;;
     cmdline) case_cmdline "$program" ;;
     menus) case_menus ;;
-    *) fail "unknown case $case_name (start, drive, error, keys, accessible, save, open, clipboard, png or cmdline)" ;;
+    explore) case_explore ;;
+    *) fail "unknown case $case_name (start, drive, error, keys, accessible, save, open, clipboard, png, cmdline, menus or explore)" ;;
   esac
   note "PASS: $case_name"
 fi

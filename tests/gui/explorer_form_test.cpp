@@ -32,6 +32,13 @@ int OrbitsApart(const RuleStates& a, const RuleStates& b, Symmetry symmetry) {
   return apart;
 }
 
+// "0,21": a score as the window writes it.
+std::string ScoreText(double score) {
+  const auto hundredths = static_cast<int>(score * 100 + 0.5);
+  return std::to_string(hundredths / 100) + "," + std::to_string(hundredths / 10 % 10) +
+         std::to_string(hundredths % 10);
+}
+
 class ExplorerFormTest : public WindowTest {
  protected:
   TExplorerForm& Explorer() { return *form->ExplorerWindow(); }
@@ -63,9 +70,9 @@ class ExplorerFormTest : public WindowTest {
       EXPECT_EQ(judged->judgement.computed, expected.computed);
       EXPECT_EQ(Explorer().FateLabels()[static_cast<std::size_t>(index)]->Caption(),
                 FateText(expected.fate));
-      EXPECT_EQ(Explorer().ScoreLabels()[static_cast<std::size_t>(index)]->Caption().rfind(
-                    "Interesse ", 0),
-                0u);
+      EXPECT_EQ(Explorer().ScoreLabels()[static_cast<std::size_t>(index)]->Caption(),
+                (index == 0 ? "Partida · interesse " : "Interesse ") +
+                    ScoreText(expected.interest.score));
       const Thumbnail thumbnail = ThumbnailOf(alone.Field(), TExplorerForm::kThumbnailScale);
       ASSERT_EQ(judged->thumbnail, thumbnail);
       TImage& shown = *Explorer().Thumbnails()[static_cast<std::size_t>(index)];
