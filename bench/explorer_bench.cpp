@@ -6,6 +6,8 @@
 // every core against the serial time divided by the cores: at most 1.2 is the target.
 
 #include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -48,7 +50,19 @@ StartState Soup() {
   return start;
 }
 
-void OneAfterAnother(benchmark::State& state) {
+// The cores of a virtual machine need not be equally fast (this one's differ by a third), so
+// the page is judged one after another on each core in turn, and the time one after another is
+// the mean of theirs.
+void OneAfterAnother(benchmark::State& state, int core) {
+  cpu_set_t only;
+  CPU_ZERO(&only);
+  CPU_SET(core, &only);
+  cpu_set_t before;
+  pthread_getaffinity_np(pthread_self(), sizeof before, &before);
+  if (pthread_setaffinity_np(pthread_self(), sizeof only, &only) != 0) {
+    state.SkipWithError("this thread cannot be kept to one core");
+    return;
+  }
   const std::vector<RuleStates> page = Page();
   const StartState start = Soup();
   RuleJudge judge;
@@ -58,19 +72,24 @@ void OneAfterAnother(benchmark::State& state) {
       benchmark::DoNotOptimize(ThumbnailOf(judge.Field(), kScale));
     }
   }
+  pthread_setaffinity_np(pthread_self(), sizeof before, &before);
 }
 
 void EveryCore(benchmark::State& state) {
   const std::vector<RuleStates> page = Page();
   const StartState start = Soup();
+  // As the explorer keeps its judges from round to round.
+  const auto shelf = std::make_shared<JudgeShelf>();
   for (auto _ : state) {
     std::mutex mutex;
     std::vector<JudgedCandidate> handed;
-    GalleryJudging judging(page, start, kGenerations, GalleryThreads(), kScale,
-                           [&](JudgedCandidate judged) {
-                             const std::lock_guard lock(mutex);
-                             handed.push_back(std::move(judged));
-                           });
+    GalleryJudging judging(
+        page, start, kGenerations, GalleryThreads(), kScale,
+        [&](JudgedCandidate judged) {
+          const std::lock_guard lock(mutex);
+          handed.push_back(std::move(judged));
+        },
+        shelf);
     judging.Wait();
     benchmark::DoNotOptimize(handed.data());
   }
@@ -85,8 +104,11 @@ class WallTimes final : public benchmark::BenchmarkReporter {
     display_->ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      const auto [it, inserted] =
-          fastest.try_emplace(run.run_name.str(), run.GetAdjustedRealTime());
+      // By the benchmark's own name, without the settings the library appends to it.
+      std::string name = run.run_name.str();
+      name = name.substr(0, name.find("/min_time"));
+      name = name.substr(0, name.find("/real_time"));
+      const auto [it, inserted] = fastest.try_emplace(name, run.GetAdjustedRealTime());
       if (!inserted) it->second = std::min(it->second, run.GetAdjustedRealTime());
     }
   }
@@ -102,24 +124,33 @@ class WallTimes final : public benchmark::BenchmarkReporter {
 int main(int argc, char** argv) {
   using namespace tessivo::bench;
   benchmark::Initialize(&argc, argv);
-  benchmark::RegisterBenchmark("page/one_after_another", OneAfterAnother)
-      ->UseRealTime()
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(2);
+  const int cores = tessivo::GalleryThreads();
+  for (int core = 0; core < cores; ++core) {
+    benchmark::RegisterBenchmark(("page/one_after_another_on_core_" + std::to_string(core)).c_str(),
+                                 OneAfterAnother, core)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2);
+  }
   benchmark::RegisterBenchmark("page/every_core", EveryCore)
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond)
       ->MinTime(2);
   WallTimes times;
   benchmark::RunSpecifiedBenchmarks(&times);
-  const int cores = tessivo::GalleryThreads();
-  const double serial = times.fastest["page/one_after_another"];
-  const double parallel = times.fastest["page/every_core"];
-  const double ideal = serial / cores;
   std::printf("\nthe explorer's page of 16 (%d generations each, real time, fastest repetition):\n",
               kGenerations);
+  double serial = 0;
+  for (int core = 0; core < cores; ++core) {
+    const double time = times.fastest["page/one_after_another_on_core_" + std::to_string(core)];
+    std::printf("one after another on core %d: %.1f ms\n", core, time);
+    serial += time / cores;
+  }
+  const double parallel = times.fastest["page/every_core"];
+  const double ideal = serial / cores;
   std::printf(
-      "one after another %.1f ms; on %d cores %.1f ms = %.2f x (one after another / cores), "
+      "one after another %.1f ms (the cores' mean); on %d cores %.1f ms = %.2f x (one after "
+      "another / cores), "
       "target <= 1.2 x %s\n",
       serial, cores, parallel, ideal > 0 ? parallel / ideal : 0.0,
       ideal > 0 && parallel / ideal <= 1.2 ? "met" : "MISSED");

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 #include <exception>
-#include <optional>
 #include <utility>
 
 namespace tessivo {
 
 GalleryJudging::GalleryJudging(std::vector<RuleStates> rules, StartState start,
                                std::int32_t generations, int threads, int thumbnailScale,
-                               Handover handover)
+                               Handover handover, std::shared_ptr<JudgeShelf> shelf)
     : rules_(std::move(rules)),
       start_(std::move(start)),
       generations_(generations),
       thumbnailScale_(thumbnailScale),
-      handover_(std::move(handover)) {
+      handover_(std::move(handover)),
+      shelf_(shelf != nullptr ? std::move(shelf) : std::make_shared<JudgeShelf>()) {
   const auto count = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1,
                                              std::max<std::size_t>(rules_.size(), 1));
   threads_.reserve(count);
@@ -45,14 +45,22 @@ void GalleryJudging::Wait() {
 // Each thread takes the next candidate nobody has taken, so that a thread whose rule settled
 // early takes on more: the page ends when its slowest run does, not its unluckiest thread.
 void GalleryJudging::Judge() {
-  std::optional<RuleJudge> judge;
+  std::unique_ptr<RuleJudge> judge;
+  // The judge goes back to the shelf however the thread ends.
+  struct Return {
+    JudgeShelf& shelf;
+    std::unique_ptr<RuleJudge>& judge;
+    ~Return() {
+      if (judge != nullptr) shelf.PutBack(std::move(judge));
+    }
+  } giveBack{*shelf_, judge};
   for (;;) {
     const std::size_t index = next_.fetch_add(1);
     if (index >= rules_.size() || cancelled_.load()) return;
     JudgedCandidate judged;
     judged.index = index;
     try {
-      if (!judge) judge.emplace();
+      if (judge == nullptr) judge = shelf_->Take();
       judged.judgement = judge->Judge(rules_[index], start_, generations_, &cancelled_);
       if (cancelled_.load()) return;
       judged.thumbnail = ThumbnailOf(judge->Field(), thumbnailScale_);
@@ -62,6 +70,23 @@ void GalleryJudging::Judge() {
     }
     handover_(std::move(judged));
   }
+}
+
+std::unique_ptr<RuleJudge> JudgeShelf::Take() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!judges_.empty()) {
+      std::unique_ptr<RuleJudge> judge = std::move(judges_.back());
+      judges_.pop_back();
+      return judge;
+    }
+  }
+  return std::make_unique<RuleJudge>();
+}
+
+void JudgeShelf::PutBack(std::unique_ptr<RuleJudge> judge) {
+  const std::lock_guard lock(mutex_);
+  judges_.push_back(std::move(judge));
 }
 
 int GalleryThreads() {

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +30,20 @@ struct JudgedCandidate {
   std::string error;
 };
 
+// Judges kept from one page to the next: a judge's field and its fate's history are megabytes,
+// which every thread of every page would otherwise allocate and fault in anew. Safe from any
+// thread.
+class JudgeShelf {
+ public:
+  // One from the shelf, or a new one when the shelf is empty.
+  std::unique_ptr<RuleJudge> Take();
+  void PutBack(std::unique_ptr<RuleJudge> judge);
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<RuleJudge>> judges_;
+};
+
 class GalleryJudging {
  public:
   // Runs on a judging thread, once for each candidate judged whole, in the order they end;
@@ -35,9 +51,11 @@ class GalleryJudging {
   using Handover = std::function<void(JudgedCandidate)>;
 
   // Starts judging `rules` for `generations` generations from `start` on `threads` threads
-  // (at least 1, at most one per rule), thumbnails at `thumbnailScale` (see ThumbnailOf).
+  // (at least 1, at most one per rule), thumbnails at `thumbnailScale` (see ThumbnailOf), with
+  // judges from `shelf` (new ones without), which get them back.
   GalleryJudging(std::vector<RuleStates> rules, StartState start, std::int32_t generations,
-                 int threads, int thumbnailScale, Handover handover);
+                 int threads, int thumbnailScale, Handover handover,
+                 std::shared_ptr<JudgeShelf> shelf = nullptr);
   // Cancels.
   ~GalleryJudging();
   GalleryJudging(const GalleryJudging&) = delete;
@@ -59,6 +77,7 @@ class GalleryJudging {
   const std::int32_t generations_;
   const int thumbnailScale_;
   const Handover handover_;
+  const std::shared_ptr<JudgeShelf> shelf_;
   std::atomic<std::size_t> next_{0};
   std::atomic<bool> cancelled_{false};
   std::vector<std::thread> threads_;

@@ -57,9 +57,8 @@ std::string TEdit::Text() const {
 }
 
 void TEdit::Change() {
-  Application->RunHandler([this] {
-    if (OnChange) OnChange();
-  });
+  // Most fields have no handler: a keystroke there needs no handler run.
+  if (OnChange) Application->RunHandler(OnChange);
 }
 
 TStatusBar::TStatusBar(std::string name, TControl& parent) : TControl(std::move(name), &parent) {

@@ -243,7 +243,8 @@ void TExplorerForm::StartRound(const ExplorerInputs& inputs) {
           if (alive.expired() || round != round_) return;
           ShowJudged(std::move(judged));
         });
-      });
+      },
+      judges_);
 }
 
 void TExplorerForm::CancelRound() {

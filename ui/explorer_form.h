@@ -124,6 +124,8 @@ class TExplorerForm : public TForm {
   std::uint64_t round_ = 0;
   std::uint64_t seed_ = 0;
   std::unique_ptr<tessivo::GalleryJudging> judging_;
+  // The judges, kept from round to round.
+  std::shared_ptr<tessivo::JudgeShelf> judges_ = std::make_shared<tessivo::JudgeShelf>();
   // Handed-over work waiting on the application's queue checks that the window still lives.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
