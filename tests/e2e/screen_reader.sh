@@ -34,6 +34,10 @@ session_begin
 ORCA_PID="" WM_PID=""
 # shellcheck disable=SC2317  # run by the EXIT trap
 stop_screen_reader() {
+  # The script's own status, which session_cleanup exits with: the commands below would
+  # otherwise hand it theirs, and a failed check would end as a success.
+  local status=$?
+  set +e
   if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; fi
   # Orca ends cleanly on SIGTERM, and only then writes the rest of its debug file.
   if [ -n "$ORCA_PID" ]; then
@@ -45,6 +49,7 @@ stop_screen_reader() {
     [ -f "$pidFile" ] && kill "$(cat "$pidFile")" 2>/dev/null || true
   done
   if [ -n "$WM_PID" ]; then kill "$WM_PID" 2>/dev/null || true; fi
+  (exit "$status")
   session_cleanup
 }
 trap stop_screen_reader EXIT

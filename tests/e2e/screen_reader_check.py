@@ -69,6 +69,55 @@ class Transcript:
             time.sleep(0.1)
 
 
+def program_has(found, what):
+    """Waits until found(application) holds of the program as AT-SPI reads it now.
+
+    With a screen reader listening, the keys reach the program through AT-SPI, later than the
+    mouse and not always in order with shortcuts: a step that typed waits here for the program
+    to have what was typed before it clicks."""
+    import pyatspi
+
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            application = desktop.getChildAtIndex(index)
+            if application is not None and application.name == "Tessivo 2D":
+                application.clear_cache()
+                if found(application):
+                    return
+        if time.monotonic() > deadline:
+            fail(f"{what}: not so within {TIMEOUT} s")
+        time.sleep(0.1)
+
+
+def descendant(application, role, name):
+    import pyatspi
+
+    return pyatspi.findDescendant(
+        application, lambda node: node is not None and node.getRole() == role and node.name == name)
+
+
+def field_holds(text):
+    import pyatspi
+
+    def found(application):
+        field = descendant(application, pyatspi.ROLE_TEXT, "Interações")
+        return field is not None and field.queryText().getText(0, -1) == text
+
+    return found
+
+
+def focused(role, name):
+    import pyatspi
+
+    def found(application):
+        node = descendant(application, role, name)
+        return node is not None and node.getState().contains(pyatspi.STATE_FOCUSED)
+
+    return found
+
+
 def registered_events():
     address = subprocess.run(
         ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
@@ -128,6 +177,7 @@ def check(transcript, window, client_top):
     at((EDITOR[0] + PITCH * 1 + 2, EDITOR[1] + 2))
     step(lambda: (at(COUNT_FIELD), key("ctrl+a"), xdotool("type", "--delay", "30", str(ENDLESS))),
          ["Interações"], "the count field")
+    program_has(field_holds(str(ENDLESS)), f"the count field holding {ENDLESS}")
 
     said = step(lambda: (at(PERCENT_FIELD), key("Tab")),
                 ["Editor da regra", "tabela com 16 linhas 32 colunas",
@@ -163,14 +213,24 @@ def check(transcript, window, client_top):
         fail(f"the stop reads {stopped!r}")
     note(f"Esc: {said}")
 
-    step(lambda: (at(COUNT_FIELD), key("ctrl+a"), xdotool("type", "--delay", "30", "30")),
-         ["Interações"], "the count field")
+    # The focus may still be in the field, which then is not announced again: the program's
+    # own text says when the count is in.
+    at(COUNT_FIELD)
+    key("ctrl+a")
+    xdotool("type", "--delay", "30", "30")
+    program_has(field_holds("30"), "the count field holding 30")
     said = step(lambda: at(RUN_BUTTON), ["Pronto"], "a run's end")
     note(f"a run of 30 generations: {said}")
 
     # A random rule changes some 180 cells; the focus moved at once after it is heard.
-    said = step(lambda: (at(RANDOM_BUTTON), key("Tab")), ["Interações"],
-                "the focus moved right after Aleatório")
+    import pyatspi
+
+    def random_then_tab():
+        at(RANDOM_BUTTON)
+        program_has(focused(pyatspi.ROLE_PUSH_BUTTON, "Aleatório"), "the focus on Aleatório")
+        key("Tab")
+
+    said = step(random_then_tab, ["Interações"], "the focus moved right after Aleatório")
     note(f"Aleatório, then Tab at once: {said}")
 
     # The explorer: each candidate is read with its fate and score.
