@@ -170,13 +170,23 @@ def check(transcript, window, client_top):
         action()
         return transcript.wait_for(since, wanted, what)
 
-    step(lambda: xdotool("windowfocus", "--sync", window), [TITLE], "the window's title")
-    note("the window is announced by its title")
+    import pyatspi
+
+    # The window comes with the focus on Executar, said after the title; a click before that
+    # has been said may be announced or not, as Orca catches up.
+    said = step(lambda: xdotool("windowfocus", "--sync", window), [TITLE, "Executar"],
+                "the window's title, then its first control")
+    note(f"the window is announced by its title, then its first control: {said}")
 
     # Pattern 1 lives (a click on its cell), and Interações asks for a run that only Esc ends.
     at((EDITOR[0] + PITCH * 1 + 2, EDITOR[1] + 2))
-    step(lambda: (at(COUNT_FIELD), key("ctrl+a"), xdotool("type", "--delay", "30", str(ENDLESS))),
-         ["Interações"], "the count field")
+    def type_endless():
+        at(COUNT_FIELD)
+        program_has(focused(pyatspi.ROLE_TEXT, "Interações"), "the focus in the count field")
+        key("ctrl+a")
+        xdotool("type", "--delay", "30", str(ENDLESS))
+
+    step(type_endless, ["Interações"], "the count field")
     program_has(field_holds(str(ENDLESS)), f"the count field holding {ENDLESS}")
 
     said = step(lambda: (at(PERCENT_FIELD), key("Tab")),
@@ -223,8 +233,6 @@ def check(transcript, window, client_top):
     note(f"a run of 30 generations: {said}")
 
     # A random rule changes some 180 cells; the focus moved at once after it is heard.
-    import pyatspi
-
     def random_then_tab():
         at(RANDOM_BUTTON)
         program_has(focused(pyatspi.ROLE_PUSH_BUTTON, "Aleatório"), "the focus on Aleatório")
