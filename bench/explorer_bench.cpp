@@ -12,16 +12,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "bench_soup.h"
 #include "gallery_judging.h"
 #include "rule_candidates.h"
 #include "rule_judge.h"
 #include "start_state.h"
 #include "thumbnail.h"
+#include "time_collector.h"
 
 namespace tessivo::bench {
 namespace {
@@ -43,13 +44,6 @@ std::vector<RuleStates> Page() {
   return page;
 }
 
-StartState Soup() {
-  StartState start;
-  start.kind = StartState::Kind::kSoup;
-  start.soup = {40, 100, 1};
-  return start;
-}
-
 // The cores of a virtual machine need not be equally fast (this one's differ by a third), so
 // the page is judged one after another on each core in turn, and the time one after another is
 // the mean of theirs.
@@ -64,7 +58,7 @@ void OneAfterAnother(benchmark::State& state, int core) {
     return;
   }
   const std::vector<RuleStates> page = Page();
-  const StartState start = Soup();
+  const StartState start = BenchSoup();
   RuleJudge judge;
   for (auto _ : state) {
     for (const RuleStates& rule : page) {
@@ -77,7 +71,7 @@ void OneAfterAnother(benchmark::State& state, int core) {
 
 void EveryCore(benchmark::State& state) {
   const std::vector<RuleStates> page = Page();
-  const StartState start = Soup();
+  const StartState start = BenchSoup();
   // As the explorer keeps its judges from round to round.
   const auto shelf = std::make_shared<JudgeShelf>();
   for (auto _ : state) {
@@ -94,29 +88,6 @@ void EveryCore(benchmark::State& state) {
     benchmark::DoNotOptimize(handed.data());
   }
 }
-
-// Shows the runs and keeps each benchmark's fastest repetition in real time.
-class WallTimes final : public benchmark::BenchmarkReporter {
- public:
-  bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
-  void Finalize() override { display_->Finalize(); }
-  void ReportRuns(const std::vector<Run>& runs) override {
-    display_->ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      // By the benchmark's own name, without the settings the library appends to it.
-      std::string name = run.run_name.str();
-      name = name.substr(0, name.find("/min_time"));
-      name = name.substr(0, name.find("/real_time"));
-      const auto [it, inserted] = fastest.try_emplace(name, run.GetAdjustedRealTime());
-      if (!inserted) it->second = std::min(it->second, run.GetAdjustedRealTime());
-    }
-  }
-  std::map<std::string, double> fastest;
-
- private:
-  benchmark::BenchmarkReporter* display_ = benchmark::CreateDefaultDisplayReporter();
-};
 
 }  // namespace
 }  // namespace tessivo::bench
@@ -136,17 +107,20 @@ int main(int argc, char** argv) {
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond)
       ->MinTime(2);
-  WallTimes times;
+  TimeCollector times(TimeCollector::Clock::kReal);
   benchmark::RunSpecifiedBenchmarks(&times);
-  std::printf("\nthe explorer's page of 16 (%d generations each, real time, fastest repetition):\n",
-              kGenerations);
+  std::printf("\nthe explorer's page of 16 (%d generations each, real time, %s):\n", kGenerations,
+              times.Basis());
+  // The names the library reports the benchmarks under, their settings appended.
+  const std::string settings = "/min_time:2.000/real_time";
   double serial = 0;
   for (int core = 0; core < cores; ++core) {
-    const double time = times.fastest["page/one_after_another_on_core_" + std::to_string(core)];
+    const double time =
+        times.Time("page/one_after_another_on_core_" + std::to_string(core) + settings);
     std::printf("one after another on core %d: %.1f ms\n", core, time);
     serial += time / cores;
   }
-  const double parallel = times.fastest["page/every_core"];
+  const double parallel = times.Time("page/every_core" + settings);
   const double ideal = serial / cores;
   std::printf(
       "one after another %.1f ms (the cores' mean); on %d cores %.1f ms = %.2f x (one after "

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_soup.h"
 #include "rule_judge.h"
 #include "rule_table.h"
 #include "start_state.h"
@@ -42,13 +43,6 @@ std::vector<RuleStates> Batch() {
   return rules;
 }
 
-StartState Soup() {
-  StartState start;
-  start.kind = StartState::Kind::kSoup;
-  start.soup = {40, 100, 1};
-  return start;
-}
-
 std::map<int, double>& RulesPerSecond() {
   static std::map<int, double> rates;
   return rates;
@@ -63,7 +57,7 @@ std::map<int, double>& RulesPerProcessorSecond() {
 
 void JudgeBatch(benchmark::State& state, int threads) {
   const std::vector<RuleStates> rules = Batch();
-  const StartState start = Soup();
+  const StartState start = BenchSoup();
   std::vector<std::unique_ptr<RuleJudge>> judges;
   for (int t = 0; t < threads; ++t) judges.push_back(std::make_unique<RuleJudge>());
   std::int64_t judged = 0;

@@ -16,6 +16,11 @@ namespace tessivo::bench {
 
 class TimeCollector final : public benchmark::BenchmarkReporter {
  public:
+  // Which time it keeps: the processor's (the default), or the real time, for a benchmark of
+  // threads other than its own.
+  enum class Clock { kProcessor, kReal };
+  explicit TimeCollector(Clock clock = Clock::kProcessor) : clock_(clock) {}
+
   bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
   void Finalize() override { display_->Finalize(); }
 
@@ -23,7 +28,8 @@ class TimeCollector final : public benchmark::BenchmarkReporter {
     display_->ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      const double time = run.GetAdjustedCPUTime();
+      const double time =
+          clock_ == Clock::kReal ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
       if (run.run_type == Run::RT_Iteration) {
         const auto [it, inserted] = fastest_.try_emplace(run.run_name.str(), time);
         if (!inserted) it->second = std::min(it->second, time);
@@ -46,6 +52,7 @@ class TimeCollector final : public benchmark::BenchmarkReporter {
 
  private:
   // Made once by the library and kept for the program's life.
+  Clock clock_;
   benchmark::BenchmarkReporter* display_ = benchmark::CreateDefaultDisplayReporter();
   std::map<std::string, double> fastest_;
   std::map<std::string, double> median_;

@@ -13,4 +13,8 @@ class TLabel final : public TControl {
 
   void SetCaption(const std::string& caption);
   std::string Caption() const;
+  // Shows `text`, which is also the label's name for assistive technology; nothing when it
+  // shows that already, as a window refreshed at every frame of a run would otherwise tell
+  // assistive technology of it again and again.
+  void ShowText(const std::string& text);
 };

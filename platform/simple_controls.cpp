@@ -44,6 +44,12 @@ std::string TLabel::Caption() const {
   return Native().Text();
 }
 
+void TLabel::ShowText(const std::string& text) {
+  if (Caption() == text) return;
+  SetCaption(text);
+  SetAccessibility(text, "");
+}
+
 TEdit::TEdit(std::string name, TControl& parent) : TControl(std::move(name), &parent) {
   AttachNative(native::CreateEdit(*this, ParentNative()));
 }

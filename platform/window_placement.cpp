@@ -30,6 +30,20 @@ TRect PlaceBeside(const TRect& owner, TPoint size, const TRect& workArea) {
   return Bounds(left, top, width, height);
 }
 
+bool ShowBesideOwner(TForm& form) {
+  if (form.Visible()) {
+    form.SetFocus();
+    return false;
+  }
+  // Placed before it shows, so that it does not jump; and again once shown, when the platform
+  // may only now know the size of its frame.
+  MoveBesideOwner(form);
+  form.Show();
+  MoveBesideOwner(form);
+  form.SetFocus();
+  return true;
+}
+
 void MoveBesideOwner(TForm& form) {
   if (form.Owner() == nullptr) return;
   const TRect frame = WindowFrame(form);

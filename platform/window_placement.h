@@ -24,3 +24,7 @@ TRect PlaceBeside(const TRect& owner, TPoint size, const TRect& workArea);
 
 // Places `form` beside its owner, as PlaceBeside says, keeping its client area's size.
 void MoveBesideOwner(TForm& form);
+
+// Shows a window of the owner's beside it and gives it the focus; one already shown only comes
+// to the front, where the user put it. Whether it was hidden before.
+bool ShowBesideOwner(TForm& form);

@@ -87,12 +87,6 @@ std::string Lowercase(std::string text) {
   return text;
 }
 
-void ShowText(TLabel& label, const std::string& text) {
-  if (label.Caption() == text) return;
-  label.SetCaption(text);
-  label.SetAccessibility(text, "");
-}
-
 // "0,21": the score as Portuguese writes it, to two places.
 std::string ScoreText(double score) {
   char text[16];
@@ -182,14 +176,7 @@ void TExplorerForm::MakeCandidateControls() {
 }
 
 void TExplorerForm::ShowBeside() {
-  if (Visible()) {
-    SetFocus();
-    return;
-  }
-  MoveBesideOwner(*this);
-  Show();
-  MoveBesideOwner(*this);
-  SetFocus();
+  if (!ShowBesideOwner(*this)) return;
   FocusCandidate(focused_);
   NewRound();
 }
@@ -320,8 +307,8 @@ void TExplorerForm::ShowCandidate(int index) {
   if (index == 0 && at < candidates_.size()) {
     score = score.empty() ? "Regra de partida" : "Partida · " + Lowercase(score);
   }
-  ShowText(*fateLabels_[at], fate);
-  ShowText(*scoreLabels_[at], score);
+  fateLabels_[at]->ShowText(fate);
+  scoreLabels_[at]->ShowText(score);
   thumbnail.SetAccessibility(CandidateName(index), "Enter ou um clique a torna a regra do editor");
 }
 
@@ -340,7 +327,7 @@ void TExplorerForm::ShowProgress() {
     text = "Interrompido: " + std::to_string(shown) + " de " + std::to_string(kCandidates) +
            " candidatos prontos";
   }
-  ShowText(*ProgressLabel, text);
+  ProgressLabel->ShowText(text);
 }
 
 void TExplorerForm::TakeCandidate(int index) {

@@ -101,14 +101,6 @@ TFormDescription<TStatisticsForm> Describe() {
           }};
 }
 
-// A label's text, which is also its name for assistive technology; set only when it changes,
-// as a run refreshes the window at every frame.
-void ShowText(TLabel& label, const std::string& text) {
-  if (label.Caption() == text) return;
-  label.SetCaption(text);
-  label.SetAccessibility(text, "");
-}
-
 // Tells two series apart that agree in their length and their last counts, as two runs of the
 // same length that end alike.
 std::uint64_t Digest(std::span<const tessivo::GenerationCounts> points) {
@@ -150,16 +142,7 @@ void TStatisticsForm::MakeTickLabels() {
 }
 
 void TStatisticsForm::ShowBeside() {
-  if (Visible()) {
-    SetFocus();
-    return;
-  }
-  // Placed before it shows, so that it does not jump; and again once shown, when the platform
-  // may only now know the size of its frame.
-  MoveBesideOwner(*this);
-  Show();
-  MoveBesideOwner(*this);
-  SetFocus();
+  ShowBesideOwner(*this);
 }
 
 void TStatisticsForm::Refresh(const tessivo::RunStatistics& statistics) {
@@ -180,10 +163,10 @@ void TStatisticsForm::Refresh(const tessivo::RunStatistics& statistics) {
 
 void TStatisticsForm::ShowCounts(const tessivo::GenerationCounts& latest,
                                  const tessivo::Fate& fate) {
-  ShowText(*GenerationLabel, "Geração: " + std::to_string(latest.generation));
-  ShowText(*LiveLabel, "Vivas: " + std::to_string(latest.live));
-  ShowText(*ChangedLabel, "Mudaram: " + std::to_string(latest.changed));
-  ShowText(*FateLabel, "Destino: " + tessivo::FateText(fate));
+  GenerationLabel->ShowText("Geração: " + std::to_string(latest.generation));
+  LiveLabel->ShowText("Vivas: " + std::to_string(latest.live));
+  ChangedLabel->ShowText("Mudaram: " + std::to_string(latest.changed));
+  FateLabel->ShowText("Destino: " + tessivo::FateText(fate));
 }
 
 void TStatisticsForm::Redraw() {
@@ -205,7 +188,7 @@ void TStatisticsForm::PlaceTickLabels() {
   for (std::size_t k = 0; k < generationTicks_.size(); ++k) {
     TLabel& label = *generationTicks_[k];
     if (k >= generations.size()) {
-      ShowText(label, "");
+      label.ShowText("");
       continue;
     }
     const std::string text = TickText(generations[k]);
@@ -213,18 +196,18 @@ void TStatisticsForm::PlaceTickLabels() {
                   kHalfDigitWidth * static_cast<int>(text.size());
     label.SetBounds(
         Bounds(std::max(x, 0), kPlotTop + kPlotHeight + 4, kTickLabelWidth, kTickLabelHeight));
-    ShowText(label, text);
+    label.ShowText(text);
   }
   const std::vector<std::int64_t>& cells = axes_.cells.ticks;
   for (std::size_t k = 0; k < cellTicks_.size(); ++k) {
     TLabel& label = *cellTicks_[k];
     if (k >= cells.size()) {
-      ShowText(label, "");
+      label.ShowText("");
       continue;
     }
     const int y = kPlotTop + PlotY(kPlotHeight, axes_.cells, cells[k]) - kHalfLineHeight;
     label.SetBounds(Bounds(kPlotLeft + kPlotWidth + 6, y, kTickLabelWidth, kTickLabelHeight));
-    ShowText(label, TickText(cells[k]));
+    label.ShowText(TickText(cells[k]));
   }
 }
 
