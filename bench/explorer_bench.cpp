@@ -1,18 +1,27 @@
 // How long the explorer's page of 16 candidates takes: judged one after another by one judge
-// (with their thumbnails), and judged as the explorer judges them, on one thread a core, each
+// (with their thumbnails), and judged as the explorer judges them, one thread a core, each
 // taking the next candidate when done and handing it over as it ends. The page is the
 // explorer's own: a rule and 15 mutations of it (3 orbits flipped), from a soup (40 %,
-// 100 × 100 cells) for 300 generations. From one run the program prints the page's time on
-// every core against the serial time divided by the cores: at most 1.2 is the target.
+// 100 × 100 cells) for 300 generations.
+//
+// From one run the program prints, for two cores (the machine the program is made for) and for
+// every core this machine has, the page's time on that many cores against the time one after
+// another divided by the cores: at most 1.2 is the target. A page is 16 candidates, so on more
+// cores than that divides evenly the division asks for more than any schedule can give (on 15
+// cores one core still judges two); the program also prints the best the explorer's schedule
+// could do with each candidate's own time, and the page's time against that.
 
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <mutex>
+#include <queue>
 #include <string>
 #include <vector>
 
@@ -44,16 +53,37 @@ std::vector<RuleStates> Page() {
   return page;
 }
 
-// The cores of a virtual machine need not be equally fast (this one's differ by a third), so
-// the page is judged one after another on each core in turn, and the time one after another is
-// the mean of theirs.
+// Keeps the calling thread (and the threads it starts) to cores 0 … cores − 1 while it lives.
+class KeptToCores {
+ public:
+  KeptToCores(int first, int count) {
+    pthread_getaffinity_np(pthread_self(), sizeof before_, &before_);
+    cpu_set_t only;
+    CPU_ZERO(&only);
+    for (int core = first; core < first + count; ++core) CPU_SET(core, &only);
+    kept_ = pthread_setaffinity_np(pthread_self(), sizeof only, &only) == 0;
+  }
+  ~KeptToCores() { pthread_setaffinity_np(pthread_self(), sizeof before_, &before_); }
+  KeptToCores(const KeptToCores&) = delete;
+  KeptToCores& operator=(const KeptToCores&) = delete;
+  bool Kept() const { return kept_; }
+
+ private:
+  cpu_set_t before_{};
+  bool kept_ = false;
+};
+
+void JudgeOne(RuleJudge& judge, const RuleStates& rule, const StartState& start) {
+  benchmark::DoNotOptimize(judge.Judge(rule, start, kGenerations));
+  benchmark::DoNotOptimize(ThumbnailOf(judge.Field(), kScale));
+}
+
+// The cores of a virtual machine need not be equally fast (some here differ by a third), so
+// the page is judged one after another on each core in turn, and the time one after another on
+// c cores is the mean of the first c cores' times.
 void OneAfterAnother(benchmark::State& state, int core) {
-  cpu_set_t only;
-  CPU_ZERO(&only);
-  CPU_SET(core, &only);
-  cpu_set_t before;
-  pthread_getaffinity_np(pthread_self(), sizeof before, &before);
-  if (pthread_setaffinity_np(pthread_self(), sizeof only, &only) != 0) {
+  const KeptToCores kept(core, 1);
+  if (!kept.Kept()) {
     state.SkipWithError("this thread cannot be kept to one core");
     return;
   }
@@ -61,15 +91,17 @@ void OneAfterAnother(benchmark::State& state, int core) {
   const StartState start = BenchSoup();
   RuleJudge judge;
   for (auto _ : state) {
-    for (const RuleStates& rule : page) {
-      benchmark::DoNotOptimize(judge.Judge(rule, start, kGenerations));
-      benchmark::DoNotOptimize(ThumbnailOf(judge.Field(), kScale));
-    }
+    for (const RuleStates& rule : page) JudgeOne(judge, rule, start);
   }
-  pthread_setaffinity_np(pthread_self(), sizeof before, &before);
 }
 
-void EveryCore(benchmark::State& state) {
+// The page as the explorer judges it, on the first `cores` cores with a thread each.
+void OnCores(benchmark::State& state, int cores) {
+  const KeptToCores kept(0, cores);
+  if (!kept.Kept()) {
+    state.SkipWithError("the threads cannot be kept to these cores");
+    return;
+  }
   const std::vector<RuleStates> page = Page();
   const StartState start = BenchSoup();
   // As the explorer keeps its judges from round to round.
@@ -78,7 +110,7 @@ void EveryCore(benchmark::State& state) {
     std::mutex mutex;
     std::vector<JudgedCandidate> handed;
     GalleryJudging judging(
-        page, start, kGenerations, GalleryThreads(), kScale,
+        page, start, kGenerations, cores, kScale,
         [&](JudgedCandidate judged) {
           const std::lock_guard lock(mutex);
           handed.push_back(std::move(judged));
@@ -89,6 +121,44 @@ void EveryCore(benchmark::State& state) {
   }
 }
 
+// Each candidate's own time on core 0 in milliseconds, the fastest of a few.
+std::vector<double> CandidateTimes() {
+  const KeptToCores kept(0, 1);
+  const std::vector<RuleStates> page = Page();
+  const StartState start = BenchSoup();
+  RuleJudge judge;
+  std::vector<double> times(page.size(), 1e300);
+  for (int repetition = 0; repetition < 5; ++repetition) {
+    for (std::size_t index = 0; index < page.size(); ++index) {
+      const auto began = std::chrono::steady_clock::now();
+      JudgeOne(judge, page[index], start);
+      const std::chrono::duration<double, std::milli> took =
+          std::chrono::steady_clock::now() - began;
+      times[index] = std::min(times[index], took.count());
+    }
+  }
+  return times;
+}
+
+// When the last candidate ends if `cores` threads, each as fast as core 0, take the candidates
+// in the page's order, each the next one as it is free: as the explorer's threads do.
+double ScheduledEnd(const std::vector<double>& times, int cores) {
+  std::priority_queue<double, std::vector<double>, std::greater<>> free;
+  for (int core = 0; core < cores; ++core) free.push(0);
+  double end = 0;
+  for (double time : times) {
+    const double start = free.top();
+    free.pop();
+    free.push(start + time);
+    end = std::max(end, start + time);
+  }
+  return end;
+}
+
+std::string OnCoresName(int cores) {
+  return "page/on_" + std::to_string(cores) + "_cores";
+}
+
 }  // namespace
 }  // namespace tessivo::bench
 
@@ -96,6 +166,8 @@ int main(int argc, char** argv) {
   using namespace tessivo::bench;
   benchmark::Initialize(&argc, argv);
   const int cores = tessivo::GalleryThreads();
+  std::vector<int> counts{std::min(2, cores)};
+  if (cores > 2) counts.push_back(cores);
   for (int core = 0; core < cores; ++core) {
     benchmark::RegisterBenchmark(("page/one_after_another_on_core_" + std::to_string(core)).c_str(),
                                  OneAfterAnother, core)
@@ -103,31 +175,46 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2);
   }
-  benchmark::RegisterBenchmark("page/every_core", EveryCore)
-      ->UseRealTime()
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(2);
+  for (int count : counts) {
+    benchmark::RegisterBenchmark(OnCoresName(count).c_str(), OnCores, count)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2);
+  }
   TimeCollector times(TimeCollector::Clock::kReal);
   benchmark::RunSpecifiedBenchmarks(&times);
+  const std::vector<double> candidateTimes = CandidateTimes();
+
   std::printf("\nthe explorer's page of 16 (%d generations each, real time, %s):\n", kGenerations,
               times.Basis());
   // The names the library reports the benchmarks under, their settings appended.
   const std::string settings = "/min_time:2.000/real_time";
-  double serial = 0;
+  std::vector<double> serial;
   for (int core = 0; core < cores; ++core) {
-    const double time =
-        times.Time("page/one_after_another_on_core_" + std::to_string(core) + settings);
-    std::printf("one after another on core %d: %.1f ms\n", core, time);
-    serial += time / cores;
+    serial.push_back(
+        times.Time("page/one_after_another_on_core_" + std::to_string(core) + settings));
+    std::printf("one after another on core %d: %.1f ms\n", core, serial.back());
   }
-  const double parallel = times.Time("page/every_core" + settings);
-  const double ideal = serial / cores;
-  std::printf(
-      "one after another %.1f ms (the cores' mean); on %d cores %.1f ms = %.2f x (one after "
-      "another / cores), "
-      "target <= 1.2 x %s\n",
-      serial, cores, parallel, ideal > 0 ? parallel / ideal : 0.0,
-      ideal > 0 && parallel / ideal <= 1.2 ? "met" : "MISSED");
+  std::printf("each candidate alone on core 0 (ms):");
+  for (double time : candidateTimes) std::printf(" %.1f", time);
+  std::printf("\n");
+  for (int count : counts) {
+    double mean = 0;
+    for (int core = 0; core < count; ++core) mean += serial[static_cast<std::size_t>(core)] / count;
+    const double parallel = times.Time(OnCoresName(count) + settings);
+    const double ideal = mean / count;
+    const double scheduled = ScheduledEnd(candidateTimes, count);
+    const double ratio = ideal > 0 ? parallel / ideal : 0.0;
+    std::printf(
+        "on %d cores: %.1f ms; one after another %.1f ms / %d = %.1f ms: %.2f x, target <= 1.2 x "
+        "%s\n",
+        count, parallel, mean, count, ideal, ratio, ideal > 0 && ratio <= 1.2 ? "met" : "MISSED");
+    std::printf(
+        "  the best the schedule allows on %d cores: %.1f ms (%.2f x the division); the "
+        "page took %.2f x that\n",
+        count, scheduled, ideal > 0 ? scheduled / ideal : 0.0,
+        scheduled > 0 ? parallel / scheduled : 0.0);
+  }
   benchmark::Shutdown();
   return 0;
 }
