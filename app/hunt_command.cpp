@@ -325,9 +325,13 @@ int RunTop(const TopCommand& top, std::ostream& out, std::ostream& err) {
 }
 
 int RunMerge(const MergeCommand& merge, std::ostream& out, std::ostream& err) {
-  if (Result<void> merged = MergeHuntDatabases(merge.out, merge.inputs); !merged) {
+  // Ctrl+C or a kill ends the merge with its temporary file removed, `out` as it was.
+  const StopOnSignals signals;
+  if (Result<void> merged = MergeHuntDatabases(merge.out, merge.inputs, &stopRequested); !merged) {
     err << "tessivo2d: " << merged.Error() << '\n';
-    return 2;
+    if (!stopRequested.load()) return 2;
+    const int signal = stopSignal.load();
+    return 128 + (signal != 0 ? signal : SIGINT);
   }
   out << "Bancos juntados em " << FileNameForMessage(merge.out) << '\n';
   return 0;

@@ -391,7 +391,21 @@ Result<std::vector<HuntRow>> HuntDatabase::AllRules() const {
   return Result<std::vector<HuntRow>>::Success(std::move(rows));
 }
 
-Result<void> MergeHuntDatabases(const fs::path& out, std::span<const fs::path> inputs) {
+namespace {
+
+// SQLite's progress handler: a statement under way ends (SQLITE_INTERRUPT) once `stop` is set.
+int StopWhenAsked(void* stop) {
+  return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
+}
+
+}  // namespace
+
+Result<void> MergeHuntDatabases(const fs::path& out, std::span<const fs::path> inputs,
+                                const std::atomic<bool>* stop) {
+  const auto stopped = [stop] { return stop != nullptr && stop->load(); };
+  const auto stoppedMessage = [&out] {
+    return "junção interrompida; " + FileNameForMessage(out) + " ficou como estava";
+  };
   // Every input read and checked before anything is written; `out` counts as one when it is
   // there.
   std::vector<fs::path> sources(inputs.begin(), inputs.end());
@@ -434,9 +448,12 @@ Result<void> MergeHuntDatabases(const fs::path& out, std::span<const fs::path> i
       return failed("Não foi possível criar " + FileNameForMessage(out) + ": " + opened.Error());
     }
     sqlite3* db = merged.Handle();
+    if (stop != nullptr) {
+      sqlite3_progress_handler(db, 1000, StopWhenAsked, const_cast<std::atomic<bool>*>(stop));
+    }
     // Built in one transaction, synced once below, before the rename makes it `out`.
     int code = Execute(db, "PRAGMA synchronous = OFF; BEGIN IMMEDIATE");
-    for (std::size_t i = 0; i < databases.size() && code == SQLITE_OK; ++i) {
+    for (std::size_t i = 0; i < databases.size() && code == SQLITE_OK && !stopped(); ++i) {
       const Result<std::vector<std::uint64_t>> candidates = databases[i]->JudgedCandidates();
       const Result<std::vector<HuntRow>> rows = databases[i]->AllRules();
       if (!candidates || !rows) {
@@ -446,7 +463,11 @@ Result<void> MergeHuntDatabases(const fs::path& out, std::span<const fs::path> i
       }
       code = InsertAll(db, candidates.Value(), rows.Value());
     }
-    if (code == SQLITE_OK) code = Execute(db, "COMMIT");
+    if (code == SQLITE_OK && !stopped()) code = Execute(db, "COMMIT");
+    if (stopped()) {
+      Execute(db, "ROLLBACK");
+      return failed(stoppedMessage());
+    }
     if (code != SQLITE_OK) {
       std::string message =
           "Não foi possível gravar " + FileNameForMessage(out) + ": " + Reason(db, code);
@@ -462,6 +483,8 @@ Result<void> MergeHuntDatabases(const fs::path& out, std::span<const fs::path> i
   }
   Result<void> synced = steps.SyncFile(file);
   std::fclose(file);
+  // The last moment a stop leaves `out` as it was.
+  if (stopped()) return failed(stoppedMessage());
   if (synced) synced = steps.Rename(temporary, out);
   if (synced) synced = steps.SyncFolder(out.has_parent_path() ? out.parent_path() : ".");
   if (!synced) {

@@ -15,6 +15,7 @@
 // file system, where WAL's shared memory does not work, and a rollback journal leaves a single
 // file once the program is done.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -90,8 +91,10 @@ class HuntDatabase {
 // Merges the databases `inputs` of one search (its shards) into `out`, each rule once: `out`
 // itself too when it already is a database of the same search. The new `out` is written beside
 // it and renamed over it, so that on any failure (an input unreadable, foreign or of another
-// search, a full disk) `out` is left as it was.
+// search, a full disk) `out` is left as it was. `stop`, when set (by a signal handler, say),
+// ends the merge as such a failure, the temporary file removed.
 Result<void> MergeHuntDatabases(const std::filesystem::path& out,
-                                std::span<const std::filesystem::path> inputs);
+                                std::span<const std::filesystem::path> inputs,
+                                const std::atomic<bool>* stop = nullptr);
 
 }  // namespace tessivo

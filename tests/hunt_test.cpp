@@ -118,6 +118,43 @@ TEST_F(HuntTest, ShardsMergedHoldWhatOneProcessFinds) {
   EXPECT_EQ(Read(merged).rules, one.rules);
 }
 
+// Ctrl+C during a merge: the output is as it was (absent, or the older merge), and the merge's
+// temporary file and journal are gone.
+TEST_F(HuntTest, AStoppedMergeLeavesTheOutputAsItWasAndNoTemporaryFile) {
+  std::vector<fs::path> shards;
+  for (std::uint64_t i = 0; i < 2; ++i) {
+    HuntCommand shard = Search(20, "shard-" + std::to_string(i) + ".sqlite");
+    shard.shardIndex = i;
+    shard.shardCount = 2;
+    Run(shard);
+    shards.push_back(shard.db);
+  }
+  const auto files = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  };
+  const fs::path merged = folder_ / "merged.sqlite";
+  const std::atomic<bool> stop{true};
+  for (const bool outThere : {false, true}) {
+    SCOPED_TRACE(outThere ? "over an older merge" : "into a new file");
+    if (outThere) {
+      ASSERT_TRUE(MergeHuntDatabases(merged, std::vector<fs::path>{shards[0]}).Ok());
+    }
+    const std::set<std::string> before = files();
+    const std::string older = outThere ? Bytes(merged) : "";
+    const Result<void> stopped = MergeHuntDatabases(merged, shards, &stop);
+    ASSERT_FALSE(stopped.Ok());
+    EXPECT_EQ(stopped.Error(), "junção interrompida; " + merged.string() + " ficou como estava");
+    EXPECT_EQ(files(), before);
+    if (outThere) {
+      EXPECT_EQ(Bytes(merged), older);
+    }
+  }
+}
+
 TEST_F(HuntTest, ARerunSkipsWhatIsDoneAndALargerCountCarriesOn) {
   EXPECT_EQ(Run(Search(30, "db.sqlite")).judged, 30u);
   const HuntOutcome again = Run(Search(30, "db.sqlite"));
