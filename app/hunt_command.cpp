@@ -80,6 +80,12 @@ extern "C" void RequestStop(int signal) {
   stopRequested.store(true);
 }
 
+// The exit code of a command that a signal stopped: 128 + the signal, as a shell reports it.
+int StoppedExitCode() {
+  const int signal = stopSignal.load();
+  return 128 + (signal != 0 ? signal : SIGINT);
+}
+
 // Installs the handlers for its life, and puts back those it found.
 class StopOnSignals {
  public:
@@ -288,8 +294,7 @@ int RunHunt(const HuntCommand& hunt, std::ostream& out, std::ostream& err) {
   if (result.interrupted) {
     err << "tessivo2d: busca interrompida; " << result.judged
         << " regras julgadas foram guardadas, e o mesmo comando continua de onde parou\n";
-    const int signal = stopSignal.load();
-    return 128 + (signal != 0 ? signal : SIGINT);
+    return StoppedExitCode();
   }
   out << "Regras julgadas: " << result.judged << " (já estavam no banco: " << result.skipped
       << ")\n";
@@ -325,13 +330,11 @@ int RunTop(const TopCommand& top, std::ostream& out, std::ostream& err) {
 }
 
 int RunMerge(const MergeCommand& merge, std::ostream& out, std::ostream& err) {
-  // Ctrl+C or a kill ends the merge with its temporary file removed, `out` as it was.
+  // Ctrl+C or SIGTERM ends the merge with its temporary file removed, `out` as it was.
   const StopOnSignals signals;
   if (Result<void> merged = MergeHuntDatabases(merge.out, merge.inputs, &stopRequested); !merged) {
     err << "tessivo2d: " << merged.Error() << '\n';
-    if (!stopRequested.load()) return 2;
-    const int signal = stopSignal.load();
-    return 128 + (signal != 0 ? signal : SIGINT);
+    return stopRequested.load() ? StoppedExitCode() : 2;
   }
   out << "Bancos juntados em " << FileNameForMessage(merge.out) << '\n';
   return 0;

@@ -53,7 +53,8 @@ std::vector<RuleStates> Page() {
   return page;
 }
 
-// Keeps the calling thread (and the threads it starts) to cores 0 … cores − 1 while it lives.
+// Keeps the calling thread (and the threads it starts) to cores first … first + count − 1 while
+// it lives.
 class KeptToCores {
  public:
   KeptToCores(int first, int count) {
